@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through ctest.
+# TERKOLO_WERROR=ON turns warnings into errors; BUILD_DIR picks the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTERKOLO_WERROR="${TERKOLO_WERROR:-OFF}" ${CMAKE_ARGS:-}
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
