@@ -1,0 +1,166 @@
+#include "widget_display.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include "up_down.h"
+
+namespace terkolo {
+
+namespace {
+
+QString toQ(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Color fromQ(const QColor& c) {
+  return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+          static_cast<std::uint8_t>(c.blue())};
+}
+
+// Sets the role in every colour group, so an inactive window shows the same.
+void setRole(QWidget* w, QPalette::ColorRole role, Color c) {
+  QPalette palette = w->palette();
+  palette.setColor(role, QColor(c.r, c.g, c.b));
+  w->setPalette(palette);
+}
+
+// How many cells a row holds; kept on the (hidden) row header so it follows
+// the row, not its columns.
+constexpr int kCellCountRole = Qt::UserRole;
+
+}  // namespace
+
+WidgetDisplay::WidgetDisplay(std::array<QWidget*, kItemCount> items, QTableWidget* list,
+                             UpDown* upDown1, UpDown* upDown2)
+    : items_(items), list_(list), upDown1_(upDown1), upDown2_(upDown2) {}
+
+std::string WidgetDisplay::text(Item item) const {
+  QWidget* w = widget(item);
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(w))
+    text = label->text();
+  else if (auto* edit = qobject_cast<QLineEdit*>(w))
+    text = edit->text();
+  else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    text = button->text();
+  else if (auto* group = qobject_cast<QGroupBox*>(w))
+    text = group->title();
+  return text.toStdString();
+}
+
+void WidgetDisplay::setText(Item item, std::string_view text) {
+  QWidget* w = widget(item);
+  if (auto* label = qobject_cast<QLabel*>(w))
+    label->setText(toQ(text));
+  else if (auto* edit = qobject_cast<QLineEdit*>(w))
+    edit->setText(toQ(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    button->setText(toQ(text));
+  else if (auto* group = qobject_cast<QGroupBox*>(w))
+    group->setTitle(toQ(text));
+}
+
+bool WidgetDisplay::visible(Item item) const { return !widget(item)->isHidden(); }
+void WidgetDisplay::setVisible(Item item, bool visible) { widget(item)->setVisible(visible); }
+bool WidgetDisplay::enabled(Item item) const { return widget(item)->isEnabled(); }
+void WidgetDisplay::setEnabled(Item item, bool enabled) { widget(item)->setEnabled(enabled); }
+
+Color WidgetDisplay::color(Item item) const {
+  return fromQ(widget(item)->palette().color(QPalette::Window));
+}
+void WidgetDisplay::setColor(Item item, Color color) {
+  setRole(widget(item), QPalette::Window, color);
+}
+Color WidgetDisplay::fontColor(Item item) const {
+  return fromQ(widget(item)->palette().color(QPalette::WindowText));
+}
+void WidgetDisplay::setFontColor(Item item, Color color) {
+  setRole(widget(item), QPalette::WindowText, color);
+}
+
+void WidgetDisplay::setFocus(Item item) { widget(item)->setFocus(Qt::OtherFocusReason); }
+bool WidgetDisplay::hasFocus(Item item) const { return widget(item)->hasFocus(); }
+
+bool WidgetDisplay::checked(Item item) const {
+  auto* button = qobject_cast<QAbstractButton*>(widget(item));
+  return button && button->isChecked();
+}
+
+std::int16_t WidgetDisplay::position(Spinner s) const { return spinner(s)->position(); }
+void WidgetDisplay::setPosition(Spinner s, std::int16_t position) {
+  spinner(s)->setPosition(position);
+}
+
+int WidgetDisplay::columnCount() const { return list_->columnCount(); }
+
+std::string WidgetDisplay::columnCaption(int column) const {
+  const QTableWidgetItem* header = list_->horizontalHeaderItem(column);
+  return header ? header->text().toStdString() : std::string();
+}
+
+void WidgetDisplay::appendColumn(std::string_view caption, Alignment alignment, int width) {
+  const int column = list_->columnCount();
+  list_->insertColumn(column);
+  auto* header = new QTableWidgetItem(toQ(caption));
+  header->setTextAlignment((alignment == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
+                           Qt::AlignVCenter);
+  list_->setHorizontalHeaderItem(column, header);
+  list_->setColumnWidth(column, width);
+}
+
+void WidgetDisplay::deleteColumn(int column) { list_->removeColumn(column); }
+void WidgetDisplay::clearColumns() { list_->setColumnCount(0); }
+int WidgetDisplay::rowCount() const { return list_->rowCount(); }
+
+int WidgetDisplay::appendRow() {
+  const int row = list_->rowCount();
+  list_->insertRow(row);
+  auto* rowHeader = new QTableWidgetItem;
+  rowHeader->setData(kCellCountRole, 0);
+  list_->setVerticalHeaderItem(row, rowHeader);
+  // The round being played is the one the players look for.
+  list_->scrollToBottom();
+  return row;
+}
+
+void WidgetDisplay::appendCell(int row, std::string_view text) {
+  QTableWidgetItem* rowHeader = list_->verticalHeaderItem(row);
+  if (!rowHeader) return;
+  const int count = rowHeader->data(kCellCountRole).toInt();
+  const int column = count + 1;
+  if (column >= list_->columnCount()) return;  // a row holds one cell per player column
+  auto* cell = new QTableWidgetItem(toQ(text));
+  const QTableWidgetItem* header = list_->horizontalHeaderItem(column);
+  cell->setTextAlignment(header
+                             ? Qt::Alignment::fromInt(header->data(Qt::TextAlignmentRole).toInt())
+                             : Qt::AlignLeft | Qt::AlignVCenter);
+  list_->setItem(row, column, cell);
+  rowHeader->setData(kCellCountRole, column);
+}
+
+int WidgetDisplay::cellCount(int row) const {
+  const QTableWidgetItem* rowHeader = list_->verticalHeaderItem(row);
+  return rowHeader ? rowHeader->data(kCellCountRole).toInt() : 0;
+}
+
+std::string WidgetDisplay::cell(int row, int index) const {
+  if (index < 1 || index > cellCount(row)) return {};
+  const QTableWidgetItem* item = list_->item(row, index);
+  return item ? item->text().toStdString() : std::string();
+}
+
+void WidgetDisplay::clearRows() { list_->setRowCount(0); }
+
+void WidgetDisplay::showError(std::string_view text) {
+  // No owner window, as the platform's own message box; modal all the same.
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), toQ(text), QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace terkolo
