@@ -23,24 +23,24 @@ TEST_P(TextToInt, FollowsTheConversionRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextToInt,
-    ::testing::Values(
-        ConvertCase{"7", 7}, ConvertCase{" 7", 7}, ConvertCase{"   10", 10},
-        ConvertCase{"+5", 5}, ConvertCase{"-3", -3}, ConvertCase{"007", 7},
-        ConvertCase{"$A", 10}, ConvertCase{"$a", 10}, ConvertCase{"xF", 15},
-        ConvertCase{"XfF", 255}, ConvertCase{"0x1f", 31}, ConvertCase{"-$A", -10},
-        ConvertCase{"2147483647", 2147483647}, ConvertCase{"-2147483648", INT32_MIN},
-        ConvertCase{"$7FFFFFFF", INT32_MAX},
-        // rejected
-        ConvertCase{"", std::nullopt}, ConvertCase{" ", std::nullopt},
-        ConvertCase{"7a", std::nullopt}, ConvertCase{"7 ", std::nullopt},
-        ConvertCase{"+", std::nullopt}, ConvertCase{"-", std::nullopt},
-        ConvertCase{"$", std::nullopt}, ConvertCase{"0x", std::nullopt},
-        ConvertCase{"$G", std::nullopt}, ConvertCase{"0X1", std::nullopt},
-        ConvertCase{"\t7", std::nullopt}, ConvertCase{"1.5", std::nullopt},
-        ConvertCase{"+-1", std::nullopt}, ConvertCase{"2147483648", std::nullopt},
-        ConvertCase{"-2147483649", std::nullopt}, ConvertCase{"$80000000", std::nullopt},
-        ConvertCase{"99999999999999999999999", std::nullopt},
-        ConvertCase{"\xC4\x8D", std::nullopt}));
+    ::testing::Values(ConvertCase{"7", 7}, ConvertCase{" 7", 7}, ConvertCase{"   10", 10},
+                      ConvertCase{"+5", 5}, ConvertCase{"-3", -3}, ConvertCase{"007", 7},
+                      ConvertCase{"$A", 10}, ConvertCase{"$a", 10}, ConvertCase{"xF", 15},
+                      ConvertCase{"XfF", 255}, ConvertCase{"0x1f", 31}, ConvertCase{"-$A", -10},
+                      ConvertCase{"2147483647", 2147483647}, ConvertCase{"-2147483648", INT32_MIN},
+                      ConvertCase{"$7FFFFFFF", INT32_MAX},
+                      // rejected
+                      ConvertCase{"", std::nullopt}, ConvertCase{" ", std::nullopt},
+                      ConvertCase{"7a", std::nullopt}, ConvertCase{"7 ", std::nullopt},
+                      ConvertCase{"+", std::nullopt}, ConvertCase{"-", std::nullopt},
+                      ConvertCase{"$", std::nullopt}, ConvertCase{"0x", std::nullopt},
+                      ConvertCase{"$G", std::nullopt}, ConvertCase{"0X1", std::nullopt},
+                      ConvertCase{"\t7", std::nullopt}, ConvertCase{"1.5", std::nullopt},
+                      ConvertCase{"+-1", std::nullopt}, ConvertCase{"2147483648", std::nullopt},
+                      ConvertCase{"-2147483649", std::nullopt},
+                      ConvertCase{"$80000000", std::nullopt},
+                      ConvertCase{"99999999999999999999999", std::nullopt},
+                      ConvertCase{"\xC4\x8D", std::nullopt}));
 
 TEST(IntToText, PlainDecimal) {
   EXPECT_EQ(intToText(0), "0");
@@ -68,8 +68,8 @@ TEST(SpinnerModel, TakesTypedText) {
     std::int16_t expected;
   };
   for (const Case c : {Case{"301", 301}, Case{"10", 10}, Case{"990", 990}, Case{"5", 10},
-                       Case{"-40", 10}, Case{"1000", 990}, Case{"99999999999", 250},
-                       Case{"", 250}, Case{"abc", 250}, Case{"30x", 250}}) {
+                       Case{"-40", 10}, Case{"1000", 990}, Case{"99999999999", 250}, Case{"", 250},
+                       Case{"abc", 250}, Case{"30x", 250}}) {
     SpinnerModel target(10, 990, 10, 250);
     target.takeText(c.typed);
     EXPECT_EQ(target.position(), c.expected) << c.typed;
