@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-lato
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev
 )
 packages+=("$@")
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks what a desktop needs:
+# the program, a valid desktop entry, valid AppStream metadata and the icons.
+set -euo pipefail
+build=$1
+stage=$2
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+
+id=cz.terkolo.Terkolo
+fail=0
+need() { [[ -e "$stage/usr/$1" ]] || { echo "missing: /usr/$1"; fail=1; }; }
+need bin/terkolo
+need share/applications/$id.desktop
+need share/metainfo/$id.metainfo.xml
+need share/icons/hicolor/scalable/apps/$id.svg
+for size in 16 22 24 32 48 64 128 256; do
+  png=share/icons/hicolor/${size}x${size}/apps/$id.png
+  need "$png"
+  if [[ -e "$stage/usr/$png" ]]; then
+    # Width and height are the big-endian words at bytes 16 and 20 of a PNG.
+    dims=$(od -An -tu1 -j16 -N8 "$stage/usr/$png" |
+      awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    [[ "$dims" == "${size}x${size}" ]] || { echo "$png is $dims"; fail=1; }
+  fi
+done
+
+desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail=1
+appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml" || fail=1
+# The entry starts what was installed, by name on PATH, with the installed icon.
+grep -qx 'Exec=terkolo' "$stage/usr/share/applications/$id.desktop" || fail=1
+grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop" || fail=1
+[[ $fail -eq 0 ]] && echo "install layout OK"
+exit $fail
