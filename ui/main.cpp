@@ -24,6 +24,7 @@
 #include "Obru_Edit.h"
 #include "fonts.h"
 #include "game.h"
+#include "signature_label.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "widget_display.h"
@@ -211,7 +212,9 @@ QLabel* TMain::pos(int k) const {
 }
 
 void TMain::createWindowControls() {
-  Hrac = makeLabel(this, "Hrac", QString(), {272, 16, 169, 121}, Qt::AlignHCenter);
+  Hrac = make<terkolo::SignatureLabel>(this, "Hrac", {272, 16, 169, 121});
+  Hrac->setTextFormat(Qt::PlainText);
+  Hrac->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Hrac->setFont(windowFont(QStringLiteral("Arial Black"), 96));
   setColorRole(Hrac, QPalette::WindowText, clRed);
   Hrac->hide();

@@ -381,6 +381,33 @@ class TestMainWindow : public QObject {
     QCOMPARE(terkolo::virtualKeyCode(key), code);
   }
 
+  // A wide signature is narrowed rather than cut off at the label's edges.
+  void signature_is_never_cut_off_data() {
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("narrow") << QStringLiteral("I");
+    QTest::newRow("usual") << QStringLiteral("AB");
+    QTest::newRow("wide") << QStringLiteral("WM");
+  }
+
+  void signature_is_never_cut_off() {
+    QFETCH(QString, signature);
+    TMain m;
+    m.Hrac->setText(signature);
+    m.Hrac->show();
+    const QImage image = m.Hrac->grab().toImage();
+    auto redIn = [&](int x0, int x1) {
+      int count = 0;
+      for (int x = x0; x <= x1; ++x)
+        for (int y = 0; y < image.height(); ++y)
+          if (QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80)
+            ++count;
+      return count;
+    };
+    QCOMPARE(redIn(0, 0), 0);
+    QCOMPARE(redIn(image.width() - 1, image.width() - 1), 0);
+    QVERIFY(redIn(0, image.width() - 1) > 500);
+  }
+
   // Opaque strips really paint their colour.
   void strips_paint_their_background() {
     TMain m;
