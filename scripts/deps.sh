@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-lato
-  xvfb xauth
+  xvfb xauth xdotool libxcb1-dev
   desktop-file-utils appstream dpkg-dev
 )
 packages+=("$@")
