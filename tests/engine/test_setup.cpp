@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "scorer.h"
 
@@ -321,12 +323,12 @@ TEST(UnreachableEvents, DoNothing) {
       {"F4", [](Game& g) { g.HodKeyDown(keys::F4); }},
       {"F5", [](Game& g) { g.HodKeyDown(keys::F5); }},
   };
-  struct Phase {
+  struct PhaseCase {
     const char* name;
-    const char* script;  // "" stays in setup; otherwise the game starts and this is played
+    const char* script;  // null stays in setup; otherwise the game starts and this is played
     std::set<std::string> unreachable;
   };
-  const std::vector<Phase> phases = {
+  const std::vector<PhaseCase> phases = {
       {"setup", nullptr, {"Button4Click", "DalsiHrac", "Enter", "Space", "F2", "F4", "F5"}},
       {"playing",
        "10 F3 ~7",
@@ -338,7 +340,7 @@ TEST(UnreachableEvents, DoNothing) {
         "Edit2Change", "UpDown2Changing", "Button3Click", "DalsiHrac", "Enter", "Space", "F2", "F4",
         "F5"}},
   };
-  for (const Phase& phase : phases) {
+  for (const PhaseCase& phase : phases) {
     for (const auto& [name, op] : ops) {
       if (!phase.unreachable.contains(name)) continue;
       SCOPED_TRACE(std::string(phase.name) + ": " + name);
@@ -349,9 +351,6 @@ TEST(UnreachableEvents, DoNothing) {
       if (phase.script) {
         scorer.start();
         scorer.play(phase.script);
-      } else {
-        // A radio that is already checked raises no click.
-        display.check(Item::RadioButton2);
       }
       const std::string before = display.dump() + variables(scorer.game);
       op(scorer.game);
