@@ -5,8 +5,9 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // The display name follows the application name. Set on its own, X11 would
+  // append it to every window title, and the error box is titled just "Chyba".
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Terkolo"));
   // The window is laid out to the pixel; one style keeps it so on every desktop.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -132,6 +132,14 @@ class TestProgramClose : public QObject {
     QVERIFY(x.ok());
     const auto id = static_cast<xcb_window_t>(window.toULong());
 
+    // No players yet: the start is refused in a box titled "Chyba".
+    click(window, 356, 288);  // "HRÁT"
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"search", "--onlyvisible", "--name", "^Chyba$"}).isEmpty(),
+                             10000);
+    xdotool({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--name", "^Chyba$"}).isEmpty(),
+                             10000);
+
     // Two players, start, one dart of the first turn.
     for (const char* signature : {"A", "B"}) {
       click(window, 374, 218);  // signature field
