@@ -393,6 +393,10 @@ void TMain::createIntro() {
 }
 
 void TMain::setTabOrder() {
+  // Enter presses the focused button, as Space does.
+  for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5})
+    button->setAutoDefault(true);
+
   const std::initializer_list<QWidget*> chain = {
       List,    Edit1,   RadioButton1, RadioButton2, Edit2, Edit3, Button1,
       Button2, Button5, Button3,      Button4,      Hod,   Memo1};

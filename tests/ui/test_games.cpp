@@ -47,7 +47,14 @@ class TestGames : public QObject {
     QCOMPARE(roster(*m), QStringList({"CD", "AB", "x"}));
     QVERIFY(m->Edit3->text().isEmpty());
 
-    addPlayers({"E", "F", "G"});
+    // From the keyboard alone: Tab to "+", Enter presses it.
+    QTest::keyClicks(m->Edit3, QStringLiteral("E"));
+    QTest::keyClick(m->Edit3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m->Button1);
+    QTest::keyClick(m->Button1, Qt::Key_Return);
+    QCOMPARE(roster(*m), QStringList({"CD", "AB", "x", "E"}));
+
+    addPlayers({"F", "G"});
     QCOMPARE(roster(*m).size(), 6);
     addPlayer(*m, "H");  // a seventh is refused and its text stays
     QCOMPARE(roster(*m), QStringList({"CD", "AB", "x", "E", "F", "G"}));
