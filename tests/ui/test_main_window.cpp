@@ -39,6 +39,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(m.minimumSize(), QSize(736, 344));
     QCOMPARE(m.maximumSize(), QSize(736, 344));
     QVERIFY(!m.windowIcon().isNull());
+    QCOMPARE(m.Image1->pixmap().deviceIndependentSize(), QSizeF(100, 100));
+    QVERIFY(!m.Image1->pixmap().toImage().allGray());  // the board came out of the resources
     QCOMPARE(m.font().family(), QStringLiteral("Verdana"));
     QCOMPARE(m.font().pixelSize(), 11);
     const QPoint screenCentre = m.screen()->availableGeometry().center();
