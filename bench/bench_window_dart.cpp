@@ -1,0 +1,226 @@
+// Through the window: whole six-player games typed into the throw field. Each
+// key is timed from just before its press is sent to the field until the
+// window has handled it and its repaint has been painted and flushed, which is
+// what the scorer waits for before the new score shows.
+//
+// bench_window_dart [GAMES_PER_MODE] [--paints]
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Obru_Edit.h"
+#include "game.h"
+#include "main.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// Counts the repaint requests the window has handled, and which widgets
+// were painted for which kind of key.
+class Repaints : public QObject {
+ public:
+  int handled = 0;
+  const char* kind = nullptr;
+  std::map<std::string, std::map<std::string, int>> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++handled;
+    if (event->type() == QEvent::Paint && kind) {
+      QString name = watched->objectName();
+      if (name.isEmpty() && watched->parent())
+        name = watched->parent()->objectName() + QLatin1Char('/') +
+               QString::fromLatin1(watched->metaObject()->className());
+      ++painted[kind][name.toStdString()];
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// CPU time of this thread, to tell work from waiting.
+double threadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct Sample {
+  double handled = 0;  // key press and release delivered and handled
+  double painted = 0;  // and the window repainted
+  double cpu = 0;      // CPU time of the whole, to tell work from waiting
+};
+
+class Bench {
+ public:
+  Bench() {
+    window_.show();
+    if (!QTest::qWaitForWindowActive(&window_)) std::fprintf(stderr, "window not active\n");
+    window_.installEventFilter(&repaints_);
+    settle();
+  }
+
+  void addPlayers() {
+    for (const char* signature : {"AB", "CD", "EF", "GH", "IJ", "KL"}) {
+      click(window_.Edit3);
+      QTest::keyClicks(window_.Edit3, QString::fromLatin1(signature));
+      click(window_.Button1);
+    }
+  }
+
+  void playGames(bool automat, int games) {
+    click(automat ? window_.RadioButton2 : window_.RadioButton1);
+    for (int g = 0; g < games; ++g) {
+      click(window_.Button3);
+      settle();
+      int guard = 0;
+      while (window_.game().phase() == terkolo::Phase::Playing && ++guard < 100000)
+        automat ? automatDart() : classicDart();
+      click(window_.Button4);
+      settle();
+    }
+  }
+
+  void report() const {
+    std::printf(
+        "| key | samples | handled, median | painted, median | painted, p99 | max "
+        "| CPU, median | CPU, p99 |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const auto& [kind, samples] : samples_) {
+      std::vector<double> handled, painted, cpu;
+      for (const Sample& s : samples) {
+        handled.push_back(s.handled);
+        painted.push_back(s.painted);
+        cpu.push_back(s.cpu);
+      }
+      for (auto* v : {&handled, &painted, &cpu}) std::sort(v->begin(), v->end());
+      std::printf("| %s | %zu | %.0f us | %.0f us | %.0f us | %.0f us | %.0f us | %.0f us |\n",
+                  kind.c_str(), painted.size(), percentile(handled, 50), percentile(painted, 50),
+                  percentile(painted, 99), painted.back(), percentile(cpu, 50),
+                  percentile(cpu, 99));
+    }
+    if (unpainted_ > 0) std::printf("(%d keys brought no repaint)\n", unpainted_);
+  }
+
+  // Paint events per widget and kind of key, summed over the run.
+  void reportPaints() const {
+    for (const auto& [kind, widgets] : repaints_.painted) {
+      std::printf("%s (%zu keys):", kind.c_str(), samples_.at(kind).size());
+      for (const auto& [name, count] : widgets) std::printf(" %s %d,", name.c_str(), count);
+      std::printf("\n");
+    }
+  }
+
+  void watchPaints() { QCoreApplication::instance()->installEventFilter(&repaints_); }
+
+ private:
+  static double percentile(const std::vector<double>& sorted, int p) {
+    const std::size_t n = sorted.size();
+    const std::size_t rank = (n * static_cast<std::size_t>(p) + 99) / 100;  // nearest rank
+    return sorted[std::clamp<std::size_t>(rank, 1, n) - 1];
+  }
+
+  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+  // Lets every pending event and repaint run.
+  static void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+  }
+
+  void timeKey(Qt::Key key, const char* kind) {
+    settle();
+    const int before = repaints_.handled;
+    repaints_.kind = kind;
+    const double cpuBefore = threadCpuMicros();
+    const Clock::time_point pressed = Clock::now();
+    QTest::keyClick(window_.Hod, key);
+    const Clock::time_point handled = Clock::now();
+    while (repaints_.handled == before && Clock::now() - pressed < std::chrono::seconds(1))
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const Clock::time_point painted = Clock::now();
+    const double cpu = threadCpuMicros() - cpuBefore;
+    repaints_.kind = nullptr;
+    if (repaints_.handled == before) ++unpainted_;
+    samples_[kind].push_back({micros(handled - pressed), micros(painted - pressed), cpu});
+  }
+
+  void typeValue(int value) {
+    for (const char digit : std::to_string(value))
+      timeKey(static_cast<Qt::Key>(Qt::Key_0 + (digit - '0')), "digit");
+  }
+
+  void enter() {
+    const auto& game = window_.game();
+    const bool lastDart = game.DartsThrown + 1 >= 3;
+    timeKey(Qt::Key_Return, lastDart ? "Enter, turn ends" : "Enter, dart within a turn");
+  }
+
+  int roll(int n) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(n));
+  }
+
+  void classicDart() {
+    typeValue(roll(11));
+    enter();
+  }
+
+  // Now and then aimed at the points left, so games end; otherwise a segment
+  // with a random multiplier key.
+  void automatDart() {
+    const auto& game = window_.game();
+    const int left = game.Scores[static_cast<std::size_t>(game.CurrentPlayer)] - game.TurnSum;
+    int value = roll(21);
+    if (left <= 100 && roll(4) == 0) {
+      value = left;
+    } else if (const int factor = roll(3); factor > 0) {
+      timeKey(factor == 1 ? Qt::Key_F2 : Qt::Key_F3, "F2/F3");
+    }
+    typeValue(value);
+    enter();
+  }
+
+  TMain window_;
+  Repaints repaints_;
+  std::map<std::string, std::vector<Sample>> samples_;
+  int unpainted_ = 0;
+  std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Terkolo"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+
+  const bool paints = argc > 2 && std::string(argv[2]) == "--paints";
+
+  Bench bench;
+  if (paints) bench.watchPaints();
+  bench.addPlayers();
+  bench.playGames(false, games);
+  bench.playGames(true, games);
+  bench.report();
+  if (paints) bench.reportPaints();
+  return 0;
+}

@@ -1,0 +1,73 @@
+// Starts a window exactly as the program does, prints the monotonic clock when
+// its first frame has been painted and quits. Built twice: with the main
+// window (TERKOLO_MAIN_WINDOW) and with an empty window of the same size.
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+
+#ifdef TERKOLO_MAIN_WINDOW
+#include "main.h"
+#endif
+
+namespace {
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Waits for the first paint event of any widget of the window. The paint of a
+// frame and its flush to the screen run in one go, so once control is back in
+// the event loop the frame is out.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(QWidget* window) : window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!seen_ && event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->window() == window_) {
+        seen_ = true;
+        QTimer::singleShot(0, [] {
+          std::printf("first_paint_ns %lld\n", monotonicNs());
+          std::fflush(stdout);
+          QCoreApplication::quit();
+        });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+  bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Terkolo"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Terkolo"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+#ifdef TERKOLO_MAIN_WINDOW
+  TMain Main;
+  QApplication::setWindowIcon(Main.windowIcon());
+#else
+  QWidget Main;
+  Main.setWindowTitle(QStringLiteral("Terkolo"));
+  Main.setFixedSize(736, 344);
+#endif
+  FirstPaint watch(&Main);
+  app.installEventFilter(&watch);
+  Main.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all, printing a table for each:
+# the engine alone, keys through the window, and start-up against an empty
+# window (offscreen, and under Xvfb when it is installed).
+# BUILD_DIR picks the build folder (default build-bench); RUNS the start-up
+# runs per program (default 40); GAMES the window games per mode (default 6).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+build=${BUILD_DIR:-build-bench}
+runs=${RUNS:-40}
+games=${GAMES:-6}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERKOLO_BUILD_BENCH=ON \
+  -DTERKOLO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_engine bench_window_dart bench_start \
+  bench_start_terkolo bench_start_empty >/dev/null
+bin=$build/bench
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+echo "## Machine"
+echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
+echo "Qt: $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)," \
+  "compiler: $(c++ --version | head -1), build type: RelWithDebInfo"
+echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo
+echo "## Engine: whole six-player games and the round end (Google Benchmark, medians of 5)"
+"$bin/bench_engine" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_display_aggregates_only=true 2>&1 | grep -v -e '_mean' -e '_stddev' -e '_cv'
+
+echo
+echo "## Through the window, offscreen: key press to window repainted ($games games per mode)"
+QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" "$games" --paints
+
+start_up() {
+  "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "empty window" \
+    "$bin/bench_start_empty"
+}
+
+echo
+echo "## Start-up, offscreen: process spawned to first frame painted; peak RSS"
+QT_QPA_PLATFORM=offscreen start_up
+
+if command -v Xvfb >/dev/null; then
+  display=""
+  for n in $(seq 90 99); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+      display=:$n
+      break
+    fi
+  done
+  if [[ -n "$display" ]]; then
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do
+      [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+      sleep 0.1
+    done
+    echo
+    echo "## Start-up, Xvfb: process spawned to first frame painted; peak RSS"
+    QT_QPA_PLATFORM=xcb DISPLAY=$display start_up
+  fi
+else
+  echo
+  echo "(Xvfb not installed: start-up measured offscreen only)"
+fi
