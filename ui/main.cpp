@@ -179,13 +179,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
     lowerLabels(container);
   setTabOrder();
 
-  display_ = std::make_unique<terkolo::WidgetDisplay>(
-      std::array<QWidget*, terkolo::kItemCount>{
-          Hrac,    SeznamHodu, NasobekLabel, Hod,    Sum1,         Sum2,        Sum3,
-          Sum4,    Sum5,       Sum6,         Pos1,   Pos2,         Pos3,        Pos4,
-          Pos5,    Pos6,       Help,         Label7, GroupBox1,    GroupBox2,   Uvod,
-          Button3, Button4,    Edit2,        Edit3,  RadioButton1, RadioButton2},
-      List, UpDown1, UpDown2);
+  display_ = std::make_unique<terkolo::WidgetDisplay>(displayItems(), List, UpDown1, UpDown2);
   game_ = std::make_unique<terkolo::Game>(*display_);
   connectEvents();
 
@@ -197,7 +191,36 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   game_->FormCreate();
 }
 
-TMain::~TMain() = default;
+// The controls go first, while the game they report to still exists.
+TMain::~TMain() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+
+std::array<QWidget*, terkolo::kItemCount> TMain::displayItems() const {
+  using terkolo::Item;
+  std::array<QWidget*, terkolo::kItemCount> items{};
+  auto bind = [&items](Item item, QWidget* widget) {
+    items[static_cast<std::size_t>(item)] = widget;
+  };
+  bind(Item::Hrac, Hrac);
+  bind(Item::SeznamHodu, SeznamHodu);
+  bind(Item::NasobekLabel, NasobekLabel);
+  bind(Item::Hod, Hod);
+  for (int k = 1; k <= 6; ++k) {
+    bind(terkolo::sumItem(k), sum(k));
+    bind(terkolo::posItem(k), pos(k));
+  }
+  bind(Item::Help, Help);
+  bind(Item::Label7, Label7);
+  bind(Item::GroupBox1, GroupBox1);
+  bind(Item::GroupBox2, GroupBox2);
+  bind(Item::Uvod, Uvod);
+  bind(Item::Button3, Button3);
+  bind(Item::Button4, Button4);
+  bind(Item::Edit2, Edit2);
+  bind(Item::Edit3, Edit3);
+  bind(Item::RadioButton1, RadioButton1);
+  bind(Item::RadioButton2, RadioButton2);
+  return items;
+}
 
 QString TMain::webAddress() { return QStringLiteral("https://terkolo.cz"); }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
+
+#include "display.h"
 
 class QFrame;
 class QGroupBox;
@@ -105,6 +108,8 @@ class TMain : public QWidget {
   void createIntro();
   void setTabOrder();
   void connectEvents();
+  // Each display item of the game bound to the control of the same name.
+  std::array<QWidget*, terkolo::kItemCount> displayItems() const;
 
   void FormCloseQuery();
   void HodKeyDown(QKeyEvent* event);

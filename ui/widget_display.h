@@ -48,8 +48,9 @@ class WidgetDisplay : public Display {
 
   void showError(std::string_view text) override;
 
- private:
   QWidget* widget(Item item) const { return items_[static_cast<std::size_t>(item)]; }
+
+ private:
   UpDown* spinner(Spinner s) const { return s == Spinner::UpDown1 ? upDown1_ : upDown2_; }
 
   std::array<QWidget*, kItemCount> items_;

@@ -160,6 +160,37 @@ class TestMainWindow : public QObject {
     for (const auto& [widget, name] : members) QCOMPARE(widget->objectName(), name);
   }
 
+  // Every item the game writes is the control that bears its name.
+  void display_items_are_bound_by_name() {
+    using terkolo::Item;
+    TMain m;
+    const QList<QPair<Item, QString>> items = {{Item::Hrac, "Hrac"},
+                                               {Item::SeznamHodu, "SeznamHodu"},
+                                               {Item::NasobekLabel, "NasobekLabel"},
+                                               {Item::Hod, "Hod"},
+                                               {Item::Help, "Help"},
+                                               {Item::Label7, "Label7"},
+                                               {Item::GroupBox1, "GroupBox1"},
+                                               {Item::GroupBox2, "GroupBox2"},
+                                               {Item::Uvod, "Uvod"},
+                                               {Item::Button3, "Button3"},
+                                               {Item::Button4, "Button4"},
+                                               {Item::Edit2, "Edit2"},
+                                               {Item::Edit3, "Edit3"},
+                                               {Item::RadioButton1, "RadioButton1"},
+                                               {Item::RadioButton2, "RadioButton2"}};
+    for (const auto& [item, name] : items) {
+      QVERIFY2(m.display().widget(item), qPrintable(name));
+      QCOMPARE(m.display().widget(item)->objectName(), name);
+    }
+    for (int k = 1; k <= 6; ++k) {
+      QCOMPARE(m.display().widget(terkolo::sumItem(k))->objectName(),
+               QStringLiteral("Sum%1").arg(k));
+      QCOMPARE(m.display().widget(terkolo::posItem(k))->objectName(),
+               QStringLiteral("Pos%1").arg(k));
+    }
+  }
+
   void settings() {
     TMain m;
     QVERIFY(m.Edit1->isReadOnly());
