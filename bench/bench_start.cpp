@@ -1,9 +1,10 @@
-// Times the start-up of two window programs side by side: from just before the
+// Times the start-up of window programs side by side: from just before the
 // process is spawned to the first painted frame it reports, and its peak
-// resident memory as the kernel counts it. Runs alternate between the two so
-// drift in the machine's load hits both alike.
+// resident memory as the kernel counts it. Each round starts every program
+// once, in a rotating order, so drift in the machine's load hits all alike.
+// The last program is the baseline the others are compared with.
 //
-// bench_start RUNS LABEL PROGRAM BASELINE_LABEL BASELINE_PROGRAM
+// bench_start RUNS LABEL PROGRAM [LABEL PROGRAM]... BASELINE_LABEL BASELINE_PROGRAM
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,36 +72,45 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s RUNS LABEL PROGRAM BASELINE_LABEL BASELINE_PROGRAM\n", argv[0]);
+  if (argc < 6 || argc % 2 != 0) {
+    std::fprintf(stderr,
+                 "usage: %s RUNS LABEL PROGRAM [LABEL PROGRAM]... BASELINE_LABEL "
+                 "BASELINE_PROGRAM\n",
+                 argv[0]);
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
-  const char* programs[2] = {argv[3], argv[5]};
-  const char* labels[2] = {argv[2], argv[4]};
+  std::vector<const char*> labels, programs;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    labels.push_back(argv[i]);
+    programs.push_back(argv[i + 1]);
+  }
+  const std::size_t count = programs.size();
 
-  // One untimed start each, so both find the libraries in the page cache.
+  // One untimed start each, so all find their libraries in the page cache.
   for (const char* program : programs) runOnce(program);
 
-  std::vector<double> start[2], peak[2];
+  std::vector<std::vector<double>> start(count), peak(count);
   for (int i = 0; i < runs; ++i) {
-    for (int j = 0; j < 2; ++j) {
-      const int which = (i + j) % 2;
+    for (std::size_t j = 0; j < count; ++j) {
+      const std::size_t which = (static_cast<std::size_t>(i) + j) % count;
       const Run r = runOnce(programs[which]);
       start[which].push_back(r.startMs);
       peak[which].push_back(r.peakMiB);
     }
   }
 
-  const double startMs[2] = {median(start[0]), median(start[1])};
-  const double peakMiB[2] = {median(peak[0]), median(peak[1])};
-  std::printf("| program | runs | start-up to first paint, median | min | peak RSS, median |\n");
-  std::printf("|---|---|---|---|---|\n");
-  for (int w = 0; w < 2; ++w) {
-    std::printf("| %s | %d | %.1f ms | %.1f ms | %.1f MiB |\n", labels[w], runs, startMs[w],
-                *std::min_element(start[w].begin(), start[w].end()), peakMiB[w]);
+  const double baseStart = median(start[count - 1]), basePeak = median(peak[count - 1]);
+  std::printf(
+      "| program | runs | start-up to first paint, median | min | vs %s | peak RSS, median | vs "
+      "%s |\n",
+      labels[count - 1], labels[count - 1]);
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (std::size_t w = 0; w < count; ++w) {
+    const double s = median(start[w]), p = median(peak[w]);
+    std::printf("| %s | %d | %.1f ms | %.1f ms | %.2fx | %.1f MiB | %+.1f MiB |\n", labels[w], runs,
+                s, *std::min_element(start[w].begin(), start[w].end()), s / baseStart, p,
+                p - basePeak);
   }
-  std::printf("| %s vs %s | | %.2fx | | %+.1f MiB |\n", labels[0], labels[1],
-              startMs[0] / startMs[1], peakMiB[0] - peakMiB[1]);
   return 0;
 }

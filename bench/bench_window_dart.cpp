@@ -35,13 +35,14 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 // were painted for which kind of key.
 class Repaints : public QObject {
  public:
+  QObject* window = nullptr;
   int handled = 0;
   const char* kind = nullptr;
   std::map<std::string, std::map<std::string, int>> painted;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest) ++handled;
+    if (event->type() == QEvent::UpdateRequest && watched == window) ++handled;
     if (event->type() == QEvent::Paint && kind) {
       QString name = watched->objectName();
       if (name.isEmpty() && watched->parent())
@@ -71,6 +72,7 @@ class Bench {
   Bench() {
     window_.show();
     if (!QTest::qWaitForWindowActive(&window_)) std::fprintf(stderr, "window not active\n");
+    repaints_.window = &window_;
     window_.installEventFilter(&repaints_);
     settle();
   }
@@ -115,6 +117,8 @@ class Bench {
                   percentile(cpu, 99));
     }
     if (unpainted_ > 0) std::printf("(%d keys brought no repaint)\n", unpainted_);
+    if (repaintedTwice_ > 0)
+      std::printf("(%d keys needed more than one repaint)\n", repaintedTwice_);
   }
 
   // Paint events per widget and kind of key, summed over the run.
@@ -126,7 +130,11 @@ class Bench {
     }
   }
 
-  void watchPaints() { QCoreApplication::instance()->installEventFilter(&repaints_); }
+  // Watches every widget instead of the window alone, so each event is seen once.
+  void watchPaints() {
+    window_.removeEventFilter(&repaints_);
+    QCoreApplication::instance()->installEventFilter(&repaints_);
+  }
 
  private:
   static double percentile(const std::vector<double>& sorted, int p) {
@@ -145,6 +153,9 @@ class Bench {
     }
   }
 
+  // The key is done when the window has repainted and two further passes of
+  // the event loop bring no more repaints (a view may lay itself out on a
+  // zero timer and ask for another paint).
   void timeKey(Qt::Key key, const char* kind) {
     settle();
     const int before = repaints_.handled;
@@ -153,12 +164,22 @@ class Bench {
     const Clock::time_point pressed = Clock::now();
     QTest::keyClick(window_.Hod, key);
     const Clock::time_point handled = Clock::now();
-    while (repaints_.handled == before && Clock::now() - pressed < std::chrono::seconds(1))
+    Clock::time_point painted = handled;
+    int seen = before, idlePasses = 0;
+    while (idlePasses < 2 && Clock::now() - pressed < std::chrono::seconds(1)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const Clock::time_point painted = Clock::now();
+      if (repaints_.handled != seen) {
+        seen = repaints_.handled;
+        painted = Clock::now();
+        idlePasses = 0;
+      } else if (seen != before) {
+        ++idlePasses;
+      }
+    }
     const double cpu = threadCpuMicros() - cpuBefore;
     repaints_.kind = nullptr;
-    if (repaints_.handled == before) ++unpainted_;
+    if (seen == before) ++unpainted_;
+    if (seen - before > 1) ++repaintedTwice_;
     samples_[kind].push_back({micros(handled - pressed), micros(painted - pressed), cpu});
   }
 
@@ -202,6 +223,7 @@ class Bench {
   Repaints repaints_;
   std::map<std::string, std::vector<Sample>> samples_;
   int unpainted_ = 0;
+  int repaintedTwice_ = 0;
   std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
 };
 

@@ -1,9 +1,12 @@
 // Starts a window exactly as the program does, prints the monotonic clock when
-// its first frame has been painted and quits. Built twice: with the main
-// window (TERKOLO_MAIN_WINDOW) and with an empty window of the same size.
+// its first frame has been painted and quits. Built three times: with the main
+// window (TERKOLO_MAIN_WINDOW), with an empty window of the same size, and with
+// that window showing one line of text (TERKOLO_TEXT_WINDOW), the least a
+// window with any text pays for loading fonts.
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +68,10 @@ int main(int argc, char* argv[]) {
   QWidget Main;
   Main.setWindowTitle(QStringLiteral("Terkolo"));
   Main.setFixedSize(736, 344);
+#ifdef TERKOLO_TEXT_WINDOW
+  QLabel label(QStringLiteral("Terkolo"), &Main);
+  label.move(16, 16);
+#endif
 #endif
   FirstPaint watch(&Main);
   app.installEventFilter(&watch);

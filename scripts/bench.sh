@@ -14,7 +14,7 @@ games=${GAMES:-6}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERKOLO_BUILD_BENCH=ON \
   -DTERKOLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_engine bench_window_dart bench_start \
-  bench_start_terkolo bench_start_empty >/dev/null
+  bench_start_terkolo bench_start_label bench_start_empty >/dev/null
 bin=$build/bench
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
@@ -34,8 +34,8 @@ echo "## Through the window, offscreen: key press to window repainted ($games ga
 QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" "$games" --paints
 
 start_up() {
-  "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "empty window" \
-    "$bin/bench_start_empty"
+  "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "window with one label" \
+    "$bin/bench_start_label" "empty window" "$bin/bench_start_empty"
 }
 
 echo
