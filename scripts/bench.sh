@@ -31,7 +31,10 @@ echo "## Engine: whole six-player games and the round end (Google Benchmark, med
 
 echo
 echo "## Through the window, offscreen: key press to window repainted ($games games per mode)"
-QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" "$games" --paints
+QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" "$games"
+echo
+echo "Widgets painted, by kind of key (a separate game per mode, watched widget by widget):"
+QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" 1 --paints | grep -v '^|'
 
 start_up() {
   "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "window with one label" \
