@@ -8,6 +8,8 @@ int main(int argc, char* argv[]) {
   // The display name follows the application name. Set on its own, X11 would
   // append it to every window title, and the error box is titled just "Chyba".
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.terkolo.Terkolo"));
   // The window is laid out to the pixel; one style keeps it so on every desktop.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
