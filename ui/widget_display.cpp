@@ -30,10 +30,6 @@ void setRole(QWidget* w, QPalette::ColorRole role, Color c) {
   w->setPalette(palette);
 }
 
-// How many cells a row holds; kept on the (hidden) row header so it follows
-// the row, not its columns.
-constexpr int kCellCountRole = Qt::UserRole;
-
 }  // namespace
 
 WidgetDisplay::WidgetDisplay(std::array<QWidget*, kItemCount> items, QTableWidget* list,
@@ -121,19 +117,18 @@ int WidgetDisplay::rowCount() const { return list_->rowCount(); }
 int WidgetDisplay::appendRow() {
   const int row = list_->rowCount();
   list_->insertRow(row);
-  auto* rowHeader = new QTableWidgetItem;
-  rowHeader->setData(kCellCountRole, 0);
-  list_->setVerticalHeaderItem(row, rowHeader);
+  // An empty row header, so the hidden header column names no row.
+  list_->setVerticalHeaderItem(row, new QTableWidgetItem);
+  cellCounts_.resize(static_cast<std::size_t>(row));
+  cellCounts_.push_back(0);
   // The round being played is the one the players look for.
   list_->scrollToBottom();
   return row;
 }
 
 void WidgetDisplay::appendCell(int row, std::string_view text) {
-  QTableWidgetItem* rowHeader = list_->verticalHeaderItem(row);
-  if (!rowHeader) return;
-  const int count = rowHeader->data(kCellCountRole).toInt();
-  const int column = count + 1;
+  if (row < 0 || row >= rowCount()) return;
+  const int column = cellCount(row) + 1;
   if (column >= list_->columnCount()) return;  // a row holds one cell per player column
   auto* cell = new QTableWidgetItem(toQ(text));
   const QTableWidgetItem* header = list_->horizontalHeaderItem(column);
@@ -141,12 +136,13 @@ void WidgetDisplay::appendCell(int row, std::string_view text) {
                              ? Qt::Alignment::fromInt(header->data(Qt::TextAlignmentRole).toInt())
                              : Qt::AlignLeft | Qt::AlignVCenter);
   list_->setItem(row, column, cell);
-  rowHeader->setData(kCellCountRole, column);
+  cellCounts_[static_cast<std::size_t>(row)] = column;
 }
 
 int WidgetDisplay::cellCount(int row) const {
-  const QTableWidgetItem* rowHeader = list_->verticalHeaderItem(row);
-  return rowHeader ? rowHeader->data(kCellCountRole).toInt() : 0;
+  const bool known =
+      row >= 0 && row < rowCount() && static_cast<std::size_t>(row) < cellCounts_.size();
+  return known ? cellCounts_[static_cast<std::size_t>(row)] : 0;
 }
 
 std::string WidgetDisplay::cell(int row, int index) const {
@@ -155,7 +151,10 @@ std::string WidgetDisplay::cell(int row, int index) const {
   return item ? item->text().toStdString() : std::string();
 }
 
-void WidgetDisplay::clearRows() { list_->setRowCount(0); }
+void WidgetDisplay::clearRows() {
+  list_->setRowCount(0);
+  cellCounts_.clear();
+}
 
 void WidgetDisplay::showError(std::string_view text) {
   // No owner window, as the platform's own message box; modal all the same.

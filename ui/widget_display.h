@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "display.h"
 
@@ -57,6 +58,9 @@ class WidgetDisplay : public Display {
   QTableWidget* list_;
   UpDown* upDown1_;
   UpDown* upDown2_;
+  // Cells each row holds, by row. Kept here rather than on the table: a change
+  // to a row's header makes the table lay itself out and repaint it all again.
+  std::vector<int> cellCounts_;
 };
 
 }  // namespace terkolo
