@@ -135,20 +135,25 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry,
   return panel;
 }
 
-QPixmap renderSvg(const QString& path, int size, qreal ratio) {
+QPixmap renderSvg(QSvgRenderer& renderer, int size, qreal ratio) {
   QPixmap pixmap(QSize(size, size) * ratio);
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
   QPainter painter(&pixmap);
   renderer.render(&painter, QRectF(0, 0, size, size));
   return pixmap;
 }
 
+QPixmap renderSvg(const QString& path, int size, qreal ratio) {
+  QSvgRenderer renderer(path);
+  return renderSvg(renderer, size, ratio);
+}
+
 QIcon boardIcon() {
+  // The picture is read once for all sizes.
+  QSvgRenderer renderer(QStringLiteral(":/terkolo/icon.svg"));
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
-    icon.addPixmap(renderSvg(QStringLiteral(":/terkolo/icon.svg"), size, 1.0));
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(renderSvg(renderer, size, 1.0));
   return icon;
 }
 
