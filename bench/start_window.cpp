@@ -58,7 +58,7 @@ class FirstPaint : public QObject {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Terkolo"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.terkolo.Terkolo"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
 #ifdef TERKOLO_MAIN_WINDOW
