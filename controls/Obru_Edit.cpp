@@ -12,20 +12,12 @@ constexpr int kColorCount = 5;
 constexpr int kHeightCount = 3;
 constexpr int kEdgeWidth = 2;  // the ColorEdit edge between frame 1 and the text
 
-// A one-pixel frame along the inside of r.
-void FrameRect(QPainter& painter, const QRect& r, const QColor& color) {
-  painter.fillRect(r.left(), r.top(), r.width(), 1, color);
-  painter.fillRect(r.left(), r.bottom(), r.width(), 1, color);
-  painter.fillRect(r.left(), r.top(), 1, r.height(), color);
-  painter.fillRect(r.right(), r.top(), 1, r.height(), color);
-}
-
-// count nested frames, r shrinking by one pixel on every side after each.
-void FrameStack(QPainter& painter, QRect& r, int count, const QColor& color) {
-  for (int i = 0; i < count && r.isValid(); ++i) {
-    FrameRect(painter, r, color);
-    r.adjust(1, 1, -1, -1);
-  }
+// A frame of the given thickness along the inside of r.
+void FrameRect(QPainter& painter, const QRect& r, int thickness, const QColor& color) {
+  painter.fillRect(r.left(), r.top(), r.width(), thickness, color);
+  painter.fillRect(r.left(), r.bottom() - thickness + 1, r.width(), thickness, color);
+  painter.fillRect(r.left(), r.top(), thickness, r.height(), color);
+  painter.fillRect(r.right() - thickness + 1, r.top(), thickness, r.height(), color);
 }
 
 }  // namespace
@@ -87,12 +79,35 @@ void TObru_CustomEdit::SyncPalette() {
 }
 
 void TObru_CustomEdit::DrawBorders(QPainter& painter) const {
-  QRect r = rect();
-  FrameStack(painter, r, heights_[2], colors_[4]);
-  FrameStack(painter, r, heights_[1], colors_[3]);
-  FrameStack(painter, r, heights_[0], colors_[2]);
+  // Drawn in device pixels: every frame edge lies a whole number of device
+  // pixels in from the field's own device edge, the same on all four sides,
+  // so a fractional scale neither smears a frame over a half pixel nor makes
+  // one side thinner than the other.
+  painter.save();
+  painter.resetTransform();
+  const QTransform toDevice = painter.deviceTransform();
+  const qreal scale = toDevice.m11();
+  const QRectF area = toDevice.mapRect(QRectF(rect()));
+  const QRect device(QPoint(qRound(area.left()), qRound(area.top())),
+                     QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+  painter.setTransform(toDevice.inverted());
+  painter.setRenderHint(QPainter::Antialiasing, false);
+
+  int depth = 0;  // logical pixels in from the edge
+  auto stack = [&](int count, const QColor& color) {
+    for (int i = 0; i < count; ++i, ++depth) {
+      const int from = qRound(depth * scale);
+      const QRect r = device.adjusted(from, from, -from, -from);
+      if (!r.isValid()) return;
+      FrameRect(painter, r, qRound((depth + 1) * scale) - from, color);
+    }
+  };
+  stack(heights_[2], colors_[4]);
+  stack(heights_[1], colors_[3]);
+  stack(heights_[0], colors_[2]);
   // With no frames the edge marks focus, over the outermost pixels.
-  if (BorderSum() > 0 || hasFocus()) FrameStack(painter, r, kEdgeWidth, colors_[0]);
+  if (BorderSum() > 0 || hasFocus()) stack(kEdgeWidth, colors_[0]);
+  painter.restore();
 }
 
 void TObru_CustomEdit::paintEvent(QPaintEvent* event) {
