@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <array>
 
@@ -150,9 +151,13 @@ QPixmap renderSvg(const QString& path, int size, qreal ratio) {
 }
 
 QIcon boardIcon() {
-  // The picture is read once for all sizes.
-  QSvgRenderer renderer(QStringLiteral(":/terkolo/icon.svg"));
-  QIcon icon;
+  // Qt's SVG icon engine renders each size only when the desktop asks for
+  // it, which keeps that work out of the way of the first frame.
+  const QString path = QStringLiteral(":/terkolo/icon.svg");
+  QIcon icon(path);
+  if (!icon.isNull()) return icon;
+  // Without the engine: render the usual sizes now, reading the picture once.
+  QSvgRenderer renderer(path);
   for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(renderSvg(renderer, size, 1.0));
   return icon;
 }
@@ -183,6 +188,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
        std::initializer_list<QWidget*>{this, GroupBox1, GroupBox2, Panel1, Panel2, Help, Uvod})
     lowerLabels(container);
   setTabOrder();
+  setAccessibleNames();
 
   display_ = std::make_unique<terkolo::WidgetDisplay>(displayItems(), List, UpDown1, UpDown2);
   game_ = std::make_unique<terkolo::Game>(*display_);
@@ -399,7 +405,7 @@ void TMain::createIntro() {
 
   Image1 = make<QLabel>(Uvod, "Image1", {168, 8, 105, 105});
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(renderSvg(QStringLiteral(":/terkolo/intro.svg"), 100, devicePixelRatioF()));
+  Image1->setPixmap(renderSvg(QStringLiteral(":/terkolo/intro.svg"), 100, 1.0));
 
   Label13 = makeLabel(Uvod, "Label13", QStringLiteral("Autoři: tým Terkolo"), {16, 72, 137, 13},
                       Qt::AlignRight);
@@ -432,6 +438,36 @@ void TMain::setTabOrder() {
   for (QWidget* w : chain) {
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;
+  }
+}
+
+// What a screen reader says for the fields whose purpose is shown only by a
+// neighbouring label, by position, or by a bare symbol.
+void TMain::setAccessibleNames() {
+  Hod->setAccessibleName(QStringLiteral("Hodnota hodu"));
+  Hod->setAccessibleDescription(
+      QStringLiteral("Hodnotu potvrďte klávesou Enter či mezerníkem; F2 = 2x, F3 = 3x, "
+                     "F4 = 1x, F5 = oprava"));
+  List->setAccessibleName(QStringLiteral("Tabulka skóre"));
+  List->setAccessibleDescription(QStringLiteral("Sloupec pro každého hráče, řádek pro každé kolo"));
+  Edit1->setAccessibleName(QStringLiteral("Počet šipek"));
+  Edit2->setAccessibleName(QStringLiteral("Cílové skóre"));
+  Edit3->setAccessibleName(QStringLiteral("Signatura hráče"));
+  Edit3->setAccessibleDescription(QStringLiteral("Jeden nebo dva znaky"));
+  Button1->setAccessibleName(QStringLiteral("Přidat hráče"));
+  Button2->setAccessibleName(QStringLiteral("Odebrat hráče"));
+  const struct {
+    terkolo::UpDown* spinner;
+    const char* what;  // the field the arrows step, in the accusative
+    const char* name;
+  } spinners[] = {{UpDown1, "počet šipek", "Počet šipek"},
+                  {UpDown2, "cílové skóre", "Cílové skóre"}};
+  for (const auto& s : spinners) {
+    s.spinner->setAccessibleName(QString::fromUtf8(s.name) +
+                                 QStringLiteral(" – šipky nahoru a dolů"));
+    s.spinner->upArrow()->setAccessibleName(QStringLiteral("Zvýšit ") + QString::fromUtf8(s.what));
+    s.spinner->downArrow()->setAccessibleName(QStringLiteral("Snížit ") +
+                                              QString::fromUtf8(s.what));
   }
 }
 
