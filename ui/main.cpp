@@ -405,7 +405,7 @@ void TMain::createIntro() {
 
   Image1 = make<QLabel>(Uvod, "Image1", {168, 8, 105, 105});
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(renderSvg(QStringLiteral(":/terkolo/intro.svg"), 100, 1.0));
+  Image1->setPixmap(renderSvg(QStringLiteral(":/terkolo/intro.svg"), 100, devicePixelRatioF()));
 
   Label13 = makeLabel(Uvod, "Label13", QStringLiteral("Autoři: tým Terkolo"), {16, 72, 137, 13},
                       Qt::AlignRight);

@@ -107,6 +107,7 @@ class TMain : public QWidget {
   void createHelp();
   void createIntro();
   void setTabOrder();
+  void setAccessibleNames();
   void connectEvents();
   // Each display item of the game bound to the control of the same name.
   std::array<QWidget*, terkolo::kItemCount> displayItems() const;
