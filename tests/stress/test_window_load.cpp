@@ -1,0 +1,67 @@
+// The real window under load: hundreds of whole games, some reset in the
+// middle, and the memory the process holds must not grow with their number.
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+#include <cstdio>
+#include <vector>
+
+#include "heap.h"
+#include "window_games.h"
+
+class TestWindowLoad : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+
+  // Every batch plays the same games (same seed; only the order draw differs),
+  // so once the first batches have filled Qt's caches (glyphs, text layouts,
+  // styles) for them, a batch needs no new memory unless something is lost
+  // on the way.
+  void memory_does_not_grow_with_games() {
+    constexpr int kWarmUpBatches = 2;
+    constexpr int kBatches = 6;
+    constexpr int kBatch = 50;
+    // Less than one lost block (at least 32 bytes) per game.
+    constexpr long kTolerance = 32 * kBatch * kBatches / 4;
+
+    TMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto playBatch = [&window](int batch) {
+      stress::WindowGames games(window, 20261215);
+      for (int i = 0; i < kBatch; ++i) {
+        const QString problem = games.playOne();
+        if (!problem.isEmpty())
+          return QStringLiteral("batch %1 game %2: %3").arg(batch).arg(i).arg(problem);
+      }
+      QCoreApplication::processEvents();
+      return QString();
+    };
+
+    for (int b = 0; b < kWarmUpBatches; ++b) QCOMPARE(playBatch(b), QString());
+    std::vector<long> heap = {static_cast<long>(stress::liveHeapBytes())};
+    const long rssAfterWarmUp = stress::statusKb("VmRSS");
+    for (int b = 0; b < kBatches; ++b) {
+      QCOMPARE(playBatch(kWarmUpBatches + b), QString());
+      heap.push_back(static_cast<long>(stress::liveHeapBytes()));
+    }
+    QString figures;
+    for (const long bytes : heap) figures += QString::number(bytes - heap[0]) + QLatin1Char(' ');
+    std::printf(
+        "%d games; live heap %ld bytes after warm-up, then change after each batch of %d: "
+        "%s\nVmRSS %ld kB after warm-up, %ld kB at the end; VmHWM %ld kB\n",
+        (kWarmUpBatches + kBatches) * kBatch, heap[0], kBatch, qPrintable(figures), rssAfterWarmUp,
+        stress::statusKb("VmRSS"), stress::statusKb("VmHWM"));
+    const long growth = heap.back() - heap.front();
+    QVERIFY2(growth < kTolerance,
+             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 games")
+                            .arg(growth)
+                            .arg(kBatches * kBatch)));
+  }
+};
+
+QTEST_MAIN(TestWindowLoad)
+#include "test_window_load.moc"
