@@ -431,6 +431,18 @@ void TMain::setTabOrder() {
   for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5})
     button->setAutoDefault(true);
 
+  // Tab leaves the score table instead of walking its cells.
+  List->setTabKeyNavigation(false);
+  // Of the two mode buttons only the checked one is a Tab stop, whichever of
+  // them last had the focus; the arrow keys move between them.
+  auto tabStopOnChecked = [this] {
+    for (QRadioButton* radio : {RadioButton1, RadioButton2})
+      radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  tabStopOnChecked();
+  for (QRadioButton* radio : {RadioButton1, RadioButton2})
+    connect(radio, &QRadioButton::toggled, this, tabStopOnChecked);
+
   const std::initializer_list<QWidget*> chain = {
       List,    Edit1,   RadioButton1, RadioButton2, Edit2, Edit3, Button1,
       Button2, Button5, Button3,      Button4,      Hod,   Memo1};
