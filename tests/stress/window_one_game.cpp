@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     if (!problem.isEmpty()) {
       std::fprintf(stderr, "%s\n", qPrintable(problem));
       status = 1;
+    } else {
+      std::printf("one game played to the end: winner %s\n", window.game().Winner.c_str());
     }
   }
   return status;
