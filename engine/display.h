@@ -26,8 +26,18 @@ enum class Item {
   SeznamHodu,
   NasobekLabel,
   Hod,
-  Sum1, Sum2, Sum3, Sum4, Sum5, Sum6,
-  Pos1, Pos2, Pos3, Pos4, Pos5, Pos6,
+  Sum1,
+  Sum2,
+  Sum3,
+  Sum4,
+  Sum5,
+  Sum6,
+  Pos1,
+  Pos2,
+  Pos3,
+  Pos4,
+  Pos5,
+  Pos6,
   Help,
   Label7,
   GroupBox1,
@@ -98,7 +108,7 @@ class Display {
   virtual int rowCount() const = 0;
   virtual int appendRow() = 0;  // returns the new row's index
   virtual void appendCell(int row, std::string_view text) = 0;
-  virtual int cellCount(int row) const = 0;  // cells after the caption
+  virtual int cellCount(int row) const = 0;                // cells after the caption
   virtual std::string cell(int row, int index) const = 0;  // index 1 … cellCount
   virtual void clearRows() = 0;
 

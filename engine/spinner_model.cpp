@@ -13,8 +13,7 @@ SpinnerModel::SpinnerModel(std::int16_t minimum, std::int16_t maximum, std::int1
 }
 
 void SpinnerModel::setPosition(std::int32_t position) {
-  position_ = static_cast<std::int16_t>(
-      std::clamp<std::int32_t>(position, minimum_, maximum_));
+  position_ = static_cast<std::int16_t>(std::clamp<std::int32_t>(position, minimum_, maximum_));
 }
 
 void SpinnerModel::takeText(std::string_view text) {
