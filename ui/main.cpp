@@ -23,6 +23,7 @@
 #include <array>
 
 #include "Obru_Edit.h"
+#include "field_text_fit.h"
 #include "fonts.h"
 #include "game.h"
 #include "signature_label.h"
@@ -302,6 +303,7 @@ void TMain::createWindowControls() {
   Hod->SetBorder3Height(1);
   Hod->setMaxLength(3);
   Hod->setGeometry(576, 72, 153, Hod->height());
+  new terkolo::FieldTextFit(Hod);  // a three-digit value is wider than the field
   Hod->hide();
   Help = makePanel(this, "Help", {456, 304, 273, 33}, QFrame::Raised);
   Help->hide();
