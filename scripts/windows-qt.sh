@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own qtbase source, with Debian's
+# MinGW-w64 and the host's Qt tools of the same version: shared (DLLs), with
+# only what Terkolo and its tests use. The result goes into a cache outside
+# the checkout, one folder per Qt version and set of options, and is reused
+# while it is complete; it only takes its final name once fully installed.
+# Prints the folder (a CMAKE_PREFIX_PATH) as the last line of its output.
+# TERKOLO_QT_WINDOWS_CACHE picks the cache (default ~/.cache/terkolo).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+fail() {
+  echo "windows-qt: $*" >&2
+  exit 1
+}
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
+  fail "the host's qt6-base-dev is not installed"
+upstream=${version%%+*}
+upstream=${upstream%%-*}
+
+options=(
+  -release -shared -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr
+  -nomake examples -nomake tests -no-opengl -no-dbus
+  -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
+  -no-feature-xml -no-feature-tabletevent -no-feature-direct2d
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-pkg-config
+)
+key=$({
+  echo "$version"
+  printf '%s\n' "${options[@]}"
+  cat "$toolchain"
+  x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || true
+} | sha256sum | cut -c1-12)
+
+cache=${TERKOLO_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+prefix=$cache/qt-$upstream-mingw64-$key
+if [[ -f $prefix/.terkolo-complete ]]; then
+  echo "Qt $version for Windows: cached in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache"
+src=$cache/src-$version
+if [[ ! -f $src/.terkolo-unpacked ]]; then
+  echo "Getting Debian's source of qt6-base $version"
+  if ! apt-get source --print-uris -qq "qt6-base=$version" 2>/dev/null | grep -q orig; then
+    bash "$root/scripts/deb-src.sh"
+  fi
+  rm -rf "$src" "$src.download"
+  mkdir -p "$src.download"
+  (cd "$src.download" && apt-get source -qq --download-only "qt6-base=$version") ||
+    fail "apt-get source qt6-base=$version failed"
+  dsc=$(ls "$src.download"/qt6-base_*.dsc)
+  # Debian's patches are part of its source: they carry its security fixes.
+  dpkg-source --no-check -x "$dsc" "$src" >/dev/null || fail "unpacking $dsc failed"
+  rm -rf "$src.download"
+  touch "$src/.terkolo-unpacked"
+fi
+
+build=$cache/build-$key
+staging=$cache/staging-$key
+if [[ ! -f $build/build.ninja ]]; then
+  echo "Configuring Qt $upstream for Windows in $build"
+  rm -rf "$build"
+  mkdir -p "$build"
+  (cd "$build" && "$src/configure" -prefix "$prefix" "${options[@]}" -- \
+    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$cache/configure-$key.log" 2>&1 ||
+    fail "configuring Qt failed; see $cache/configure-$key.log"
+fi
+
+echo "Building Qt $upstream for Windows ($(nproc) jobs; about half an hour on 2 cores when cold)"
+ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
+  fail "building Qt failed; see $cache/build-$key.log"
+
+# Installed beside the final folder, then renamed: a folder with the final
+# name is always complete.
+rm -rf "$staging"
+DESTDIR=$staging cmake --install "$build" >/dev/null || fail "installing Qt failed"
+touch "$staging$prefix/.terkolo-complete"
+rm -rf "$prefix"
+mv "$staging$prefix" "$prefix"
+rm -rf "$staging" "$build"
+echo "Qt $version for Windows: built into $prefix"
+echo "$prefix"
