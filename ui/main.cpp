@@ -10,13 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
-#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -26,6 +24,7 @@
 #include "field_text_fit.h"
 #include "fonts.h"
 #include "game.h"
+#include "picture_label.h"
 #include "signature_label.h"
 #include "up_down.h"
 #include "virtual_key.h"
@@ -137,29 +136,11 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry,
   return panel;
 }
 
-QPixmap renderSvg(QSvgRenderer& renderer, int size, qreal ratio) {
-  QPixmap pixmap(QSize(size, size) * ratio);
-  pixmap.setDevicePixelRatio(ratio);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  renderer.render(&painter, QRectF(0, 0, size, size));
-  return pixmap;
-}
-
-QPixmap renderSvg(const QString& path, int size, qreal ratio) {
-  QSvgRenderer renderer(path);
-  return renderSvg(renderer, size, ratio);
-}
-
+// The board for the window icon, in the sizes rendered while building.
 QIcon boardIcon() {
-  // Qt's SVG icon engine renders each size only when the desktop asks for
-  // it, which keeps that work out of the way of the first frame.
-  const QString path = QStringLiteral(":/terkolo/icon.svg");
-  QIcon icon(path);
-  if (!icon.isNull()) return icon;
-  // Without the engine: render the usual sizes now, reading the picture once.
-  QSvgRenderer renderer(path);
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(renderSvg(renderer, size, 1.0));
+  QIcon icon;
+  for (int size : {TERKOLO_ICON_SIZES})
+    icon.addFile(QStringLiteral(":/terkolo/icon-%1.png").arg(size), QSize(size, size));
   return icon;
 }
 
@@ -405,9 +386,10 @@ void TMain::createIntro() {
   Panel3 = makePanel(Uvod, "Panel3", {32, 53, 107, 4});
   makeOpaque(Panel3, clBlue);
 
-  Image1 = make<QLabel>(Uvod, "Image1", {168, 8, 105, 105});
+  Image1 = new terkolo::PictureLabel(QStringLiteral(":/terkolo/intro"), 100, Uvod);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(168, 8, 105, 105);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(renderSvg(QStringLiteral(":/terkolo/intro.svg"), 100, devicePixelRatioF()));
 
   Label13 = makeLabel(Uvod, "Label13", QStringLiteral("Autoři: tým Terkolo"), {16, 72, 137, 13},
                       Qt::AlignRight);

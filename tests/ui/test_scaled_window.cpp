@@ -2,11 +2,12 @@
 // and 2): pictures drawn at the screen's pixel density, the throw field's
 // frames whole and alike on every side, the layout unchanged.
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
-#include <QSvgRenderer>
 #include <cmath>
 
+#include "picture_label.h"
 #include "window_driver.h"
 
 namespace {
@@ -83,7 +84,7 @@ class TestScaledWindow : public QObject {
     QCOMPARE(m.Hod->geometry().topLeft(), QPoint(576, 72));
   }
 
-  // The intro picture is drawn from its SVG at the screen's density, not a
+  // The intro picture is drawn from a rendering at or above the screen's density, not a
   // 100-pixel bitmap enlarged.
   void picture_is_sharp() {
     TMain m;
@@ -100,13 +101,54 @@ class TestScaledWindow : public QObject {
     small.fill(m.Uvod->palette().color(QPalette::Window));
     {
       QPainter painter(&small);
-      QSvgRenderer(QStringLiteral(":/terkolo/intro.svg")).render(&painter, QRectF(0, 0, 100, 100));
+      painter.drawImage(0, 0, QImage(QStringLiteral(":/terkolo/intro@1x.png")));
     }
     const QImage enlarged =
         small.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double sharp = Detail(shown), blurred = Detail(enlarged);
     QVERIFY2(sharp > 1.25 * blurred,
              qPrintable(QStringLiteral("detail %1 against %2 enlarged").arg(sharp).arg(blurred)));
+  }
+
+  // Any density takes the smallest rendering at or above it, scaled down:
+  // sharper than the 1x picture enlarged to the same size.
+  void picture_at_any_density_data() {
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
+      QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+  }
+
+  void picture_at_any_density() {
+    QFETCH(qreal, ratio);
+    TMain m;  // loads the resources
+    const QPixmap picture =
+        terkolo::PictureLabel::picture(QStringLiteral(":/terkolo/intro"), 100, ratio);
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.size(), QSize(qRound(100 * ratio), qRound(100 * ratio)));
+    const QImage one(QStringLiteral(":/terkolo/intro@1x.png"));
+    QCOMPARE(one.size(), QSize(100, 100));
+    if (ratio == 1.0) {
+      QCOMPARE(picture.toImage().convertToFormat(one.format()), one);
+      return;
+    }
+    const QImage enlarged =
+        one.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double sharp = Detail(picture.toImage()), blurred = Detail(enlarged);
+    QVERIFY2(sharp > 1.15 * blurred,
+             qPrintable(QStringLiteral("detail %1 against %2 enlarged").arg(sharp).arg(blurred)));
+  }
+
+  // The density is only sure once the window is on its screen: a picture made
+  // for another density is made again when shown.
+  void picture_follows_the_screen() {
+    TMain m;
+    const qreal ratio = m.devicePixelRatioF();
+    m.Image1->setPixmap(
+        terkolo::PictureLabel::picture(QStringLiteral(":/terkolo/intro"), 100, 1.0));
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QCOMPARE(m.Image1->pixmap().devicePixelRatio(), ratio);
+    QCOMPARE(m.Image1->pixmap().size(), QSize(qRound(100 * ratio), qRound(100 * ratio)));
   }
 
   void window_icon_has_sharp_sizes() {
