@@ -1,0 +1,42 @@
+# Helpers for running the Windows build under Wine; sourced by the Windows
+# scripts.
+
+# wine_prefix dir: makes a Wine prefix once (about 700 MB; 10 s).
+wine_prefix() {
+  [[ -f $1/system.reg ]] && return 0
+  WINEPREFIX=$1 wineboot --init >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w
+}
+
+# copy_fonts folder fonts-folder-of-a-prefix: our stand-ins for Verdana,
+# Arial Black and Comic Sans MS into a folder of their own and into the prefix.
+copy_fonts() {
+  mkdir -p "$1" "$2"
+  local f
+  for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+    /usr/share/fonts/truetype/lato/Lato-*.ttf \
+    /usr/share/fonts/truetype/comic-neue/ComicNeue-*.ttf \
+    /usr/share/fonts/opentype/comic-neue/ComicNeue-*.otf; do
+    [[ -f $f ]] || continue
+    cp -u "$f" "$1/"
+    cp -u "$f" "$2/"
+  done
+  ls "$1" | grep -q . || return 1
+}
+
+# start_xvfb: a virtual X server on a free display, stopped when the script ends.
+start_xvfb() {
+  local n
+  for n in $(seq 80 99); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do
+      [[ -e /tmp/.X11-unix/X$n ]] && export DISPLAY=:$n && return 0
+      sleep 0.1
+    done
+    return 1
+  done
+  return 1
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The whole Windows build on a Debian 12 machine: Qt for Windows (cached
+# outside the checkout), terkolo.exe and its tests cross-built with MinGW-w64
+# into build-windows/, the tests run under Wine on a virtual X server, then
+# the installer and the portable zip, and the installer tried in a fresh
+# Wine prefix. Stops at the first failure, saying what failed.
+# BUILD_DIR picks the build folder; TERKOLO_WERROR=ON makes warnings errors.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+step() { echo "== $*"; }
+fail() {
+  echo "windows.sh: $*" >&2
+  exit 1
+}
+
+step "Debian packages"
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 \
+  wine wine64 nsis googletest dpkg-dev xvfb xauth xdotool unzip || fail "installing packages failed"
+
+step "Qt for Windows"
+qt=$(bash scripts/windows-qt.sh | tee /dev/stderr | tail -1) || fail "Qt for Windows could not be built"
+[[ -d $qt ]] || fail "Qt for Windows is missing"
+
+build=${BUILD_DIR:-build-windows}
+step "Configuring $build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DTERKOLO_WERROR="${TERKOLO_WERROR:-OFF}" >/dev/null || fail "configuring $build failed"
+
+step "Building terkolo.exe and the tests"
+cmake --build "$build" -j "$(nproc)" || fail "building $build failed"
+[[ -f $build/app/terkolo.exe ]] || fail "$build/app/terkolo.exe was not built"
+
+# A Wine prefix of the build's own, made once, with our open stand-in fonts
+# in its Fonts folder so results do not depend on Wine's own fonts.
+export WINEPREFIX=$root/$build/wine
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+source scripts/windows-env.sh
+step "Wine prefix $WINEPREFIX"
+wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
+fonts=$root/$build/fonts
+copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fonts failed"
+
+# The tests find Qt's and the MinGW runtime's DLLs here; Qt finds its plugins
+# beside Qt6Core.dll. The offscreen platform reads fonts from a folder.
+export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export QT_QPA_FONTDIR=$(winepath -w "$fonts")
+start_xvfb || fail "no virtual X server could be started"
+
+step "Tests under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 ||
+  fail "tests failed under Wine"
+
+step "Installer and portable zip"
+(cd "$build" && cpack -G "NSIS;ZIP") || fail "cpack failed"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+installer=$build/terkolo-$version-win64.exe
+zip=$build/terkolo-$version-win64.zip
+[[ -f $installer && -f $zip ]] || fail "the installer or the zip is missing"
+rm -rf "$build/zip-check" && mkdir "$build/zip-check" && unzip -q "$zip" -d "$build/zip-check"
+bash tests/windows/check_deployed.sh "$build/zip-check/terkolo-$version-win64" ||
+  fail "the portable zip lacks a DLL"
+
+step "Installer in a fresh Wine prefix"
+bash tests/windows/check_installer.sh "$installer" "$root/$build/install-check" ||
+  fail "the installer check failed"
+echo "Windows build done: $build/app/terkolo.exe, $installer, $zip"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every DLL that a Windows program or any DLL beside it imports is either in
+# its folder or one that Windows itself provides: check_deployed.sh folder
+set -euo pipefail
+dir=$1
+objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+
+# DLLs that come with Windows 10 and 11.
+system='^(kernel32|user32|gdi32|shell32|advapi32|ole32|oleaut32|comdlg32|comctl32|ws2_32|mpr|
+netapi32|userenv|version|winmm|imm32|dwmapi|uxtheme|shlwapi|setupapi|wtsapi32|authz|bcrypt|crypt32|
+ntdll|secur32|shcore|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|winspool\.drv|msvcrt|ucrtbase|
+api-ms-win-[a-z0-9-]+|opengl32|glu32|propsys|rpcrt4|iphlpapi|dnsapi|crypt32|wintrust|powrprof)(\.dll)?$'
+system=${system//$'\n'/}
+
+shopt -s nullglob nocaseglob globstar
+status=0
+checked=0
+for module in "$dir"/*.exe "$dir"/**/*.dll; do
+  checked=$((checked + 1))
+  while read -r name; do
+    lower=${name,,}
+    [[ $lower =~ $system ]] && continue
+    if [[ -z $(find "$dir" -maxdepth 1 -iname "$name" -print -quit) ]]; then
+      echo "${module#"$dir"/} imports $name, which is neither beside it nor part of Windows"
+      status=1
+    fi
+  done < <("$objdump" -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p')
+done
+if ((checked == 0)); then
+  echo "no program in $dir"
+  exit 1
+fi
+echo "$checked modules checked in $dir"
+exit $status
