@@ -1,0 +1,274 @@
+// Texts too wide for where they are shown are drawn narrower by one rule, the
+// font stretched just enough and never below a floor; a text that fits is
+// drawn as it always was. What the game wrote and reads back stays as it
+// wrote it.
+
+#include <QFontInfo>
+#include <QPainter>
+#include <QStyleFactory>
+
+#include "fonts.h"
+#include "stretch_fit.h"
+#include "up_down.h"
+#include "window_driver.h"
+
+using terkolo::StretchFit;
+
+namespace {
+
+// The box around every pixel that differs from the background.
+QRect inkBox(const QImage& shot, const QRect& area, QRgb background) {
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (shot.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The text drawn on its own, in the font given, on a white sheet wide enough
+// for all of it, from its origin at (100, 20 + ascent).
+QImage drawnAlone(const QString& text, const QFont& font) {
+  const QFontMetrics metrics(font);
+  QImage image(metrics.horizontalAdvance(text) + 200, metrics.height() + 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(100, 20 + metrics.ascent(), text);
+  return image;
+}
+
+int inkWidth(const QString& text, const QFont& font) {
+  const QImage image = drawnAlone(text, font);
+  return inkBox(image, image.rect(), qRgb(255, 255, 255)).width();
+}
+
+}  // namespace
+
+class TestTextFit : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> m;
+
+  // Types into the field as the scorer does, one key at a time; '\b' is Backspace.
+  void type(const QString& keys) {
+    for (const QChar c : keys) {
+      if (c == QLatin1Char('\b'))
+        QTest::keyClick(m->Hod, Qt::Key_Backspace);
+      else
+        QTest::keyClicks(m->Hod, QString(c));
+    }
+  }
+
+  // A game of AB and CD with the given settings, the field focused and empty.
+  void start(bool automat, int darts, const QString& target) {
+    if (automat) driver::click(m->RadioButton2);
+    m->Edit1->setFocus(Qt::TabFocusReason);
+    for (int i = 3; i < darts; ++i) QTest::keyClick(m->Edit1, Qt::Key_Up);
+    QCOMPARE(m->Edit1->text(), QString::number(darts));
+    driver::click(m->Edit2);
+    m->Edit2->selectAll();
+    QTest::keyClicks(m->Edit2, target);
+    driver::addPlayer(*m, QStringLiteral("AB"));
+    driver::addPlayer(*m, QStringLiteral("CD"));
+    driver::click(m->Button3);
+    QCOMPARE(driver::phase(*m), QStringLiteral("playing"));
+    QCOMPARE(QApplication::focusWidget(), m->Hod);
+  }
+
+  // The throw field's text area, and the columns of the ink within it.
+  QRect fieldArea() const { return m->Hod->rect().marginsRemoved(m->Hod->textMargins()); }
+  QPair<int, int> fieldInk() const {
+    const QImage shot = grabbed(m->Hod);
+    const QRect box = inkBox(shot, fieldArea(), m->Hod->ColorFocused().rgb());
+    return {box.left(), box.right()};
+  }
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setCursorFlashTime(0);  // the caret always drawn, so always checked
+  }
+
+  void init() {
+    m = std::make_unique<TMain>();
+    m->show();
+    QVERIFY(QTest::qWaitForWindowActive(m.get()));
+  }
+  void cleanup() { m.reset(); }
+
+  // ---- The rule
+
+  void rule_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("percent");  // the room, in percent of the text's full extent
+    QTest::addColumn<QString>("outcome");
+    const QString list = QStringLiteral("100, 100, 100, 100, ");
+    const QString big = QStringLiteral("Arial Black");
+    const QString verdana = QStringLiteral("Verdana");
+    QTest::newRow("list, room to spare") << verdana << 16 << list << 120 << "full";
+    QTest::newRow("list, just fits") << verdana << 16 << list << 100 << "full";
+    QTest::newRow("list, a little too wide") << verdana << 16 << list << 95 << "narrowed";
+    QTest::newRow("list, much too wide") << verdana << 16 << list << 65 << "narrowed";
+    QTest::newRow("list, too wide at the floor") << verdana << 16 << list << 35 << "too wide";
+    QTest::newRow("signature, fits") << big << 96 << "AB" << 100 << "full";
+    QTest::newRow("signature, narrowed") << big << 96 << "WM" << 80 << "narrowed";
+    QTest::newRow("signature, too wide") << big << 96 << "WW" << 30 << "too wide";
+    QTest::newRow("empty") << verdana << 16 << "" << 100 << "full";
+  }
+
+  // The widest stretch that fits, or the report that even the narrowest does
+  // not; the ink, drawn, stays inside the room whenever the text fits.
+  void rule() {
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(QString, text);
+    QFETCH(int, percent);
+    QFETCH(QString, outcome);
+    const QFont font = terkolo::windowFont(family, pixels, true);
+    const int room = StretchFit::extent(text, font) * percent / 100;
+    const StretchFit fit(font, text, room);
+    auto extentAt = [&](int s) { return StretchFit::extent(text, StretchFit::stretched(font, s)); };
+
+    QCOMPARE(fit.fits(), outcome != QLatin1String("too wide"));
+    if (outcome == QLatin1String("full")) {
+      QCOMPARE(fit.stretch(), 100);
+      QCOMPARE(fit.font(), font);  // the very font: nothing changes for a text that fits
+    } else if (outcome == QLatin1String("narrowed")) {
+      QVERIFY(fit.stretch() >= StretchFit::kNarrowest && fit.stretch() < 100);
+      QVERIFY(extentAt(fit.stretch()) <= room);
+      QVERIFY2(extentAt(fit.stretch() + 1) > room, "a wider stretch would fit too");
+    } else {
+      QCOMPARE(fit.stretch(), StretchFit::kNarrowest);
+      QVERIFY(extentAt(StretchFit::kNarrowest) > room);
+    }
+    // Only the width changes.
+    const QFont shown = fit.font();
+    QCOMPARE(shown.family(), font.family());
+    QCOMPARE(shown.pixelSize(), font.pixelSize());
+    QCOMPARE(shown.weight(), font.weight());
+    QCOMPARE(QFontMetrics(shown).height(), QFontMetrics(font).height());
+    QCOMPARE(QFontMetrics(shown).ascent(), QFontMetrics(font).ascent());
+    if (fit.fits()) QVERIFY(inkWidth(text, shown) <= room);
+  }
+
+  // The measure covers ink that reaches out of a glyph's advance, as a slanted
+  // letter's does.
+  void extent_covers_the_ink_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("figures") << "100, 7, " << false;
+    QTest::newRow("slanted f") << "ff" << true;
+    QTest::newRow("slanted W") << "WJ" << true;
+  }
+
+  void extent_covers_the_ink() {
+    QFETCH(QString, text);
+    QFETCH(bool, italic);
+    for (int pixels : {16, 96}) {
+      const QFont font = terkolo::windowFont(QStringLiteral("Verdana"), pixels, true, italic);
+      QVERIFY2(inkWidth(text, font) <= StretchFit::extent(text, font),
+               qPrintable(QStringLiteral("%1 px: ink %2, extent %3")
+                              .arg(pixels)
+                              .arg(inkWidth(text, font))
+                              .arg(StretchFit::extent(text, font))));
+    }
+  }
+
+  // ---- The throw field
+
+  void text_is_shown_whole_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1") << "1"
+                       << "1";
+    QTest::newRow("20") << "20"
+                        << "20";
+    QTest::newRow("100") << "100"
+                         << "100";
+    // Space on the empty field confirms nothing and leaves its blank.
+    QTest::newRow("blank and 99") << " 99"
+                                  << " 99";
+    QTest::newRow("$FF") << "$FF"
+                         << "$FF";
+    QTest::newRow("7 after 100") << "100\b\b\b7"
+                                 << "7";
+    QTest::newRow("100 after WWW") << "WWW\b\b\b100"
+                                   << "100";
+  }
+
+  void text_is_shown_whole() {
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    start(true, 3, QStringLiteral("200"));
+    if (QTest::currentTestFailed()) return;
+    const QFont full = m->Hod->font();
+    const int height = m->Hod->height();
+    const int cell = QFontMetrics(full).height();
+
+    type(keys);
+    QCOMPARE(m->Hod->text(), shown);
+    QCOMPARE(m->Hod->cursorPosition(), shown.size());
+    // The same size of font and the same field.
+    QCOMPARE(m->Hod->font().pixelSize(), full.pixelSize());
+    QCOMPARE(m->Hod->font().family(), full.family());
+    QCOMPARE(QFontMetrics(m->Hod->font()).height(), cell);
+    QCOMPARE(m->Hod->height(), height);
+    QCOMPARE(m->Hod->geometry(), QRect(576, 72, 153, height));
+    const QFontInfo face(m->Hod->font());
+    QCOMPARE(face.family(), QFontInfo(full).family());
+    QCOMPARE(face.weight(), QFontInfo(full).weight());
+    const QFontMetricsF natural(full);
+    if (natural.horizontalAdvance(shown) <= natural.horizontalAdvance(QLatin1String("20")))
+      QCOMPARE(m->Hod->font(), full);  // a text that fits keeps the font as it is
+    QVERIFY(m->Hod->font() == full || m->Hod->font().stretch() >= StretchFit::kNarrowest);
+
+    // The ink lies inside the text area, clear of both its edges, and is as
+    // wide as the text drawn on its own: nothing of it is scrolled or cut away.
+    const auto [left, right] = fieldInk();
+    const QRect area = fieldArea();
+    QVERIFY2(left > area.left() && right < area.right(),
+             qPrintable(QStringLiteral("ink %1..%2, text area %3..%4")
+                            .arg(left)
+                            .arg(right)
+                            .arg(area.left())
+                            .arg(area.right())));
+    const int alone = inkWidth(shown, m->Hod->font());
+    QVERIFY2(right - left + 1 >= alone,
+             qPrintable(QStringLiteral("ink %1 px wide, the text alone %2 px")
+                            .arg(right - left + 1)
+                            .arg(alone)));
+  }
+
+  // A text too wide even at the narrowest stretch (no value the game takes
+  // is) is drawn at that stretch, and the field scrolls it as any field does:
+  // the newest characters in view, the oldest cut at the left edge.
+  void too_wide_text_shows_its_end_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("WWW") << "WWW";
+    QTest::newRow("MWM") << "MWM";
+  }
+
+  void too_wide_text_shows_its_end() {
+    QFETCH(QString, keys);
+    start(true, 3, QStringLiteral("200"));
+    if (QTest::currentTestFailed()) return;
+    const QFont full = m->Hod->font();
+    type(keys);
+    QCOMPARE(m->Hod->text(), keys);
+    QCOMPARE(m->Hod->font().stretch(), StretchFit::kNarrowest);
+    QCOMPARE(m->Hod->font().pixelSize(), full.pixelSize());
+    QCOMPARE(QFontMetrics(m->Hod->font()).height(), QFontMetrics(full).height());
+    const auto [left, right] = fieldInk();
+    const QRect area = fieldArea();
+    QCOMPARE(left, area.left());  // cut by the edge
+    QVERIFY2(right < area.right(), qPrintable(QStringLiteral("ink ends at %1").arg(right)));
+  }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "test_text_fit.moc"
