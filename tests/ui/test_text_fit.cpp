@@ -1,7 +1,7 @@
-// Texts too wide for where they are shown are drawn narrower by one rule, the
-// font stretched just enough and never below a floor; a text that fits is
-// drawn as it always was. What the game wrote and reads back stays as it
-// wrote it.
+// Texts too wide for where they are shown: the throw field and the signature
+// are drawn narrower by one rule, the font stretched just enough and never
+// below a floor; a text that fits is drawn as it always was. What the game
+// wrote and reads back stays as it wrote it.
 
 #include <QFontInfo>
 #include <QPainter>
@@ -45,6 +45,27 @@ int inkWidth(const QString& text, const QFont& font) {
   return inkBox(image, image.rect(), qRgb(255, 255, 255)).width();
 }
 
+// A plain label set up as the given one, showing the text at full width: how
+// the window drew it before any fitting, and still draws a text that fits.
+std::unique_ptr<QLabel> plainLike(const QLabel* label, const QString& text, int width = -1) {
+  auto plain = std::make_unique<QLabel>();
+  plain->setPalette(label->palette());
+  plain->setFont(label->font());
+  plain->setTextFormat(label->textFormat());
+  plain->setAlignment(label->alignment());
+  plain->resize(width < 0 ? label->width() : width, label->height());
+  plain->setText(text);
+  return plain;
+}
+
+QString describe(const QRect& r) {
+  return QStringLiteral("%1..%2 x %3..%4")
+      .arg(r.left())
+      .arg(r.right())
+      .arg(r.top())
+      .arg(r.bottom());
+}
+
 }  // namespace
 
 class TestTextFit : public QObject {
@@ -84,6 +105,13 @@ class TestTextFit : public QObject {
     const QImage shot = grabbed(m->Hod);
     const QRect box = inkBox(shot, fieldArea(), m->Hod->ColorFocused().rgb());
     return {box.left(), box.right()};
+  }
+
+  // Where a label's text stands when drawn unfitted on a label wide enough.
+  static QRect fullWidthInk(const QLabel* label, const QString& text) {
+    auto plain = plainLike(label, text, 2000);
+    const QImage shot = grabbed(plain.get());
+    return inkBox(shot, shot.rect(), shot.pixel(0, 0));
   }
 
  private slots:
@@ -267,6 +295,60 @@ class TestTextFit : public QObject {
     const QRect area = fieldArea();
     QCOMPARE(left, area.left());  // cut by the edge
     QVERIFY2(right < area.right(), qPrintable(QStringLiteral("ink ends at %1").arg(right)));
+  }
+
+  // ---- The signature
+
+  void signature_data() {
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<int>("width");  // of the label; the window's is 169
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("I") << "I" << 169 << "full";
+    QTest::newRow("AB") << "AB" << 169 << "full";
+    QTest::newRow("ŠŽ") << "ŠŽ" << 169 << "full";
+    QTest::newRow("WM") << "WM" << 169 << "narrowed";
+    QTest::newRow("WW") << "WW" << 169 << "narrowed";
+    QTest::newRow("mm") << "mm" << 120 << "narrowed";
+    QTest::newRow("WW in a narrow label") << "WW" << 60 << "smaller";
+  }
+
+  // A signature that fits is drawn as it always was. A wider one is drawn
+  // narrower, whole, as tall and on the same baseline as the same letters at
+  // full width; only one too wide even at the narrowest is drawn smaller,
+  // still on that baseline.
+  void signature() {
+    QFETCH(QString, signature);
+    QFETCH(int, width);
+    QFETCH(QString, outcome);
+    QLabel* hrac = m->Hrac;
+    hrac->resize(width, hrac->height());
+    hrac->setText(signature);
+    hrac->show();
+    QCOMPARE(hrac->text(), signature);
+    const QImage shot = grabbed(hrac);
+    const QRect ink = inkBox(shot, shot.rect(), shot.pixel(0, 0));
+    const QRect full = fullWidthInk(hrac, signature);
+    QVERIFY(!ink.isEmpty());
+
+    if (outcome == QLatin1String("full")) {
+      QCOMPARE(shot, grabbed(plainLike(hrac, signature).get()));
+      return;
+    }
+    QVERIFY2(ink.left() > 0 && ink.right() < width - 1,
+             qPrintable(QStringLiteral("ink %1, label %2 wide").arg(describe(ink)).arg(width)));
+    if (outcome == QLatin1String("narrowed")) {
+      QCOMPARE(ink.bottom(), full.bottom());  // the baseline
+      QCOMPARE(ink.top(), full.top());
+      QVERIFY(ink.width() < full.width());
+      const QFont narrowest = StretchFit::stretched(hrac->font(), StretchFit::kNarrowest);
+      QVERIFY(ink.width() >= inkWidth(signature, narrowest));
+    } else {
+      // The smaller letters' lowest row of ink may round a pixel higher.
+      QVERIFY2(
+          qAbs(ink.bottom() - full.bottom()) <= 1,
+          qPrintable(QStringLiteral("ink %1, at full size %2").arg(describe(ink), describe(full))));
+      QVERIFY(ink.top() > full.top());
+    }
   }
 };
 
