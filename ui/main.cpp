@@ -27,6 +27,7 @@
 #include "fonts.h"
 #include "game.h"
 #include "signature_label.h"
+#include "throw_list_label.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "widget_display.h"
@@ -254,7 +255,9 @@ void TMain::createWindowControls() {
   setColorRole(Hrac, QPalette::WindowText, clRed);
   Hrac->hide();
 
-  SeznamHodu = makeLabel(this, "SeznamHodu", QString(), {272, 152, 169, 18}, Qt::AlignHCenter);
+  SeznamHodu = make<terkolo::ThrowListLabel>(this, "SeznamHodu", {272, 152, 169, 18});
+  SeznamHodu->setTextFormat(Qt::PlainText);
+  SeznamHodu->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SeznamHodu->setFont(windowFont(QStringLiteral("Verdana"), 16, true));
   SeznamHodu->hide();
 

@@ -1,7 +1,7 @@
-// Texts too wide for where they are shown: the throw field and the signature
-// are drawn narrower by one rule, the font stretched just enough and never
-// below a floor; a text that fits is drawn as it always was. What the game
-// wrote and reads back stays as it wrote it.
+// Texts too wide for where they are shown: the throw field, the signature and
+// the turn's list are drawn narrower by one rule, the font stretched just
+// enough and never below a floor; a text that fits is drawn as it always was.
+// What the game wrote and reads back stays as it wrote it.
 
 #include <QFontInfo>
 #include <QPainter>
@@ -9,6 +9,7 @@
 
 #include "fonts.h"
 #include "stretch_fit.h"
+#include "throw_list_label.h"
 #include "up_down.h"
 #include "window_driver.h"
 
@@ -349,6 +350,107 @@ class TestTextFit : public QObject {
           qPrintable(QStringLiteral("ink %1, at full size %2").arg(describe(ink), describe(full))));
       QVERIFY(ink.top() > full.top());
     }
+  }
+
+  // ---- The turn's list
+
+  void list_data() {
+    QTest::addColumn<bool>("automat");
+    QTest::addColumn<int>("darts");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("list");  // as the game writes it
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("newest");  // for a cut list, what must show at its end
+    QTest::newRow("Klasická, two values") << false << 3 << "10 7"
+                                          << "10, 7, "
+                                          << "full"
+                                          << "";
+    QTest::newRow("Automat, three hundreds") << true << 5 << "100 100 100"
+                                             << "100, 100, 100, "
+                                             << "full"
+                                             << "";
+    QTest::newRow("Automat, four hundreds") << true << 5 << "100 100 100 100"
+                                            << "100, 100, 100, 100, "
+                                            << "narrowed"
+                                            << "";
+    QTest::newRow("Automat, trebles") << true << 5 << "F3 60 F3 60 F3 60 F3 60"
+                                      << "180, 180, 180, 180, "
+                                      << "narrowed"
+                                      << "";
+    QTest::newRow("Klasická, nine tens") << false << 10 << "10 10 10 10 10 10 10 10 10"
+                                         << "10, 10, 10, 10, 10, 10, 10, 10, 10, "
+                                         << "narrowed"
+                                         << "";
+    QTest::newRow("Automat, nine values") << true << 10 << "100 100 100 100 100 100 100 F3 30 5"
+                                          << "100, 100, 100, 100, 100, 100, 100, 90, 5, "
+                                          << "cut"
+                                          << "100, 90, 5, ";
+    // A correction empties the list; what follows is drawn afresh.
+    QTest::newRow("Automat, four hundreds corrected") << true << 5 << "100 100 100 100 F5 20"
+                                                      << "20, "
+                                                      << "full"
+                                                      << "";
+  }
+
+  void list() {
+    QFETCH(bool, automat);
+    QFETCH(int, darts);
+    QFETCH(QString, script);
+    QFETCH(QString, list);
+    QFETCH(QString, outcome);
+    QFETCH(QString, newest);
+    start(automat, darts, QStringLiteral("990"));
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(driver::play(*m, script), QString());
+    auto* label = dynamic_cast<terkolo::ThrowListLabel*>(m->SeznamHodu);
+    QVERIFY(label);
+    QCOMPARE(label->text(), list);  // what the game wrote, whatever is drawn
+    QCOMPARE(QString::fromStdString(m->display().text(terkolo::Item::SeznamHodu)), list);
+
+    const QImage shot = grabbed(label);
+    const QRect ink = inkBox(shot, shot.rect(), shot.pixel(0, 0));
+    const QRect full = fullWidthInk(label, list);
+    if (outcome == QLatin1String("full")) {
+      QCOMPARE(label->shownText(), list);
+      QCOMPARE(label->shownFont(), label->font());
+      QCOMPARE(shot, grabbed(plainLike(label, list).get()));
+      return;
+    }
+    // Whole, narrower, inside the label, as tall as at full width.
+    QVERIFY2(ink.left() > 0 && ink.right() < label->width() - 1,
+             qPrintable(QStringLiteral("ink %1").arg(describe(ink))));
+    QCOMPARE(ink.bottom(), full.bottom());
+    const QFont shown = label->shownFont();
+    QVERIFY(shown.stretch() >= StretchFit::kNarrowest && shown.stretch() < 100);
+    QCOMPARE(shown.pixelSize(), label->font().pixelSize());
+    QCOMPARE(QFontMetrics(shown).height(), QFontMetrics(label->font()).height());
+    // What is drawn is the shown text in the shown font, laid out as a label
+    // lays out its text: nothing of it is cut away.
+    auto reference = plainLike(label, label->shownText());
+    reference->setFont(shown);
+    QCOMPARE(shot, grabbed(reference.get()));
+    if (outcome == QLatin1String("narrowed")) {
+      QCOMPARE(label->shownText(), list);
+      QCOMPARE(ink.top(), full.top());
+      return;
+    }
+    // Cut: "…" and the newest values, whole, as the game wrote them.
+    const QString drawn = label->shownText();
+    QVERIFY2(drawn.startsWith(QStringLiteral("…")), qPrintable(drawn));
+    const QString kept = drawn.mid(1);
+    QVERIFY2(list.endsWith(kept) && list.chopped(kept.size()).endsWith(QStringLiteral(", ")),
+             qPrintable(drawn));
+    QVERIFY2(kept.endsWith(newest), qPrintable(drawn));
+    // No older value would fit as well, even at the narrowest stretch.
+    const QString older = list.chopped(kept.size() + 2);
+    const qsizetype before = older.lastIndexOf(QStringLiteral(", "));
+    const QString more = QStringLiteral("…") + list.mid(before < 0 ? 0 : before + 2);
+    const QFont narrowest = StretchFit::stretched(label->font(), StretchFit::kNarrowest);
+    QVERIFY2(StretchFit::extent(more, narrowest) > label->width() - 2, qPrintable(more));
+    // The dots of "…" sit low, on the baseline, at the left end of the ink.
+    const QRect dots = inkBox(shot, QRect(ink.left(), 0, 3, shot.height()), shot.pixel(0, 0));
+    QVERIFY2(dots.top() > (full.top() + full.bottom()) / 2,
+             qPrintable(QStringLiteral("left end of the ink %1").arg(describe(dots))));
   }
 };
 
