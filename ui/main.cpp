@@ -473,6 +473,7 @@ void TMain::setAccessibleNames() {
   Edit3->setAccessibleDescription(QStringLiteral("Jeden nebo dva znaky"));
   Button1->setAccessibleName(QStringLiteral("Přidat hráče"));
   Button2->setAccessibleName(QStringLiteral("Odebrat hráče"));
+  Image1->setAccessibleName(QStringLiteral("Terč se třemi zabodnutými šipkami"));
   const struct {
     terkolo::UpDown* spinner;
     const char* what;  // the field the arrows step, in the accusative
