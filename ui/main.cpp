@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QTableWidget>
@@ -25,6 +24,7 @@
 #include "Obru_Edit.h"
 #include "field_text_fit.h"
 #include "fonts.h"
+#include "frame_centring.h"
 #include "game.h"
 #include "signature_label.h"
 #include "throw_list_label.h"
@@ -196,11 +196,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   game_ = std::make_unique<terkolo::Game>(*display_);
   connectEvents();
 
-  if (const QScreen* screen = this->screen()) {
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  new terkolo::FrameCentring(this);
   game_->FormCreate();
 }
 
