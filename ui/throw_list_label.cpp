@@ -40,7 +40,7 @@ QFont ThrowListLabel::shownFont() const { return StretchFit(font(), shownText(),
 
 void ThrowListLabel::paintEvent(QPaintEvent* event) {
   const QString shown = shownText();
-  const QFont narrowed = shownFont();
+  const QFont narrowed = StretchFit(font(), shown, room()).font();
   if (shown == text() && narrowed == font()) {
     QLabel::paintEvent(event);
     return;
