@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
@@ -23,9 +22,11 @@
 #include "Obru_Edit.h"
 #include "field_text_fit.h"
 #include "fonts.h"
+#include "frame_centring.h"
 #include "game.h"
 #include "picture_label.h"
 #include "signature_label.h"
+#include "throw_list_label.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "widget_display.h"
@@ -176,11 +177,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   game_ = std::make_unique<terkolo::Game>(*display_);
   connectEvents();
 
-  if (const QScreen* screen = this->screen()) {
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  new terkolo::FrameCentring(this);
   game_->FormCreate();
 }
 
@@ -235,7 +232,9 @@ void TMain::createWindowControls() {
   setColorRole(Hrac, QPalette::WindowText, clRed);
   Hrac->hide();
 
-  SeznamHodu = makeLabel(this, "SeznamHodu", QString(), {272, 152, 169, 18}, Qt::AlignHCenter);
+  SeznamHodu = make<terkolo::ThrowListLabel>(this, "SeznamHodu", {272, 152, 169, 18});
+  SeznamHodu->setTextFormat(Qt::PlainText);
+  SeznamHodu->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SeznamHodu->setFont(windowFont(QStringLiteral("Verdana"), 16, true));
   SeznamHodu->hide();
 
@@ -452,6 +451,7 @@ void TMain::setAccessibleNames() {
   Edit3->setAccessibleDescription(QStringLiteral("Jeden nebo dva znaky"));
   Button1->setAccessibleName(QStringLiteral("Přidat hráče"));
   Button2->setAccessibleName(QStringLiteral("Odebrat hráče"));
+  Image1->setAccessibleName(QStringLiteral("Terč se třemi zabodnutými šipkami"));
   const struct {
     terkolo::UpDown* spinner;
     const char* what;  // the field the arrows step, in the accusative

@@ -4,15 +4,21 @@
 
 namespace terkolo {
 
-// The large signature of the player: drawn in the label's font, but narrowed
-// to the label's width when a wide pair of letters would not fit, so it is
-// never cut off at the edges. The baseline stays where the full font has it.
+// The large signature of the player. A pair of letters too wide for the label
+// is drawn narrower (the font stretched, its size and height kept), so every
+// signature stands at the same height and on the same baseline and none is
+// cut off at the edges. Only a text too wide even at the narrowest stretch is
+// drawn smaller, still on that baseline.
 class SignatureLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int room() const { return contentsRect().width() - 2; }  // a column clear at either edge
+  void drawShrunk(QPainter& painter, QFont font);
 };
 
 }  // namespace terkolo

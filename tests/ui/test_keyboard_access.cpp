@@ -119,6 +119,8 @@ class TestKeyboardAccess : public QObject {
     QTest::newRow("UpDown2 down") << "UpDown2-" << QStringLiteral("Snížit cílové skóre");
     QTest::newRow("Button1") << "Button1" << QStringLiteral("Přidat hráče");
     QTest::newRow("Button2") << "Button2" << QStringLiteral("Odebrat hráče");
+    // The intro picture says what it shows, rather than being an unnamed graphic.
+    QTest::newRow("Image1") << "Image1" << QStringLiteral("Terč se třemi zabodnutými šipkami");
     // Controls with their own words keep them.
     QTest::newRow("Button3") << "Button3" << QStringLiteral("HRÁT");
     QTest::newRow("RadioButton2") << "RadioButton2" << QStringLiteral("Automat");
@@ -138,6 +140,14 @@ class TestKeyboardAccess : public QObject {
     }
     QVERIFY(target);
     QCOMPARE(AccessibleText(target, QAccessible::Name), name);
+  }
+
+  // The picture is announced as a picture, not as a text.
+  void intro_picture_is_a_graphic() {
+    TMain m;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m.Image1);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Graphic);
   }
 
   void throw_field_describes_its_keys() {

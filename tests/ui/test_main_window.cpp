@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "frame_centring.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "window_driver.h"
@@ -46,6 +47,34 @@ class TestMainWindow : public QObject {
     const QPoint screenCentre = m.screen()->availableGeometry().center();
     QVERIFY2((m.geometry().center() - screenCentre).manhattanLength() <= 2,
              "the window opens centred on the screen");
+  }
+
+  // The window is centred by its frame, title bar and borders included; the
+  // frame's corner is what a window is moved by.
+  void frame_is_centred_data() {
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("corner");
+    const QRect screen(0, 0, 1024, 768);
+    QTest::newRow("no window manager") << QMargins() << screen << QPoint(144, 212);
+    QTest::newRow("title bar and borders") << QMargins(4, 26, 4, 4) << screen << QPoint(140, 197);
+    QTest::newRow("title bar only") << QMargins(0, 30, 0, 0) << screen << QPoint(144, 197);
+    QTest::newRow("panel at the top")
+        << QMargins(1, 24, 1, 1) << QRect(0, 32, 1024, 736) << QPoint(143, 215);
+    QTest::newRow("second screen")
+        << QMargins(4, 26, 4, 4) << QRect(1920, 0, 1920, 1080) << QPoint(2508, 353);
+    QTest::newRow("odd room") << QMargins(0, 0, 0, 0) << QRect(0, 0, 1025, 769) << QPoint(144, 212);
+    // A screen smaller than the window: the title bar stays on it.
+    QTest::newRow("small screen") << QMargins(4, 26, 4, 4) << QRect(0, 20, 640, 300)
+                                  << QPoint(0, 20);
+  }
+
+  void frame_is_centred() {
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, corner);
+    const QSize client(736, 344);
+    QCOMPARE(terkolo::FrameCentring::framePosition(client, frame, available), corner);
   }
 
   void controls_data() {
