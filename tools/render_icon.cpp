@@ -71,13 +71,14 @@ int main(int argc, char* argv[]) {
   const QString out = QString::fromLocal8Bit(argv[2]);
   std::vector<int> sizes;
   for (int i = 3; i < argc; ++i) sizes.push_back(QByteArray(argv[i]).toInt());
+  const bool icon = out.endsWith(QLatin1String(".ico"));
   for (int size : sizes) {
-    if (!renderer.isValid() || size <= 0 || size > 256) {
+    if (!renderer.isValid() || size <= 0 || (icon && size > 256)) {
       std::fprintf(stderr, "cannot render %s at %d\n", argv[1], size);
       return 1;
     }
   }
-  if (out.endsWith(QLatin1String(".ico"))) {
+  if (icon) {
     QFile file(out);
     return file.open(QIODevice::WriteOnly) && file.write(ico(renderer, sizes)) > 0 ? 0 : 1;
   }
