@@ -61,7 +61,7 @@ constexpr Texts kEnglish{
     u"  -h, --help     print this help and exit\n"
     u"  -v, --version  print the version and exit\n"
     u"\n"
-    u"Qt's own options, such as -platform NAME or -style NAME, are passed on to Qt.\n"
+    u"Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
     u"See the manual page terkolo(6) for more, such as the keys of the throw field.\n",
     u"Copyright (C) 2026 the Terkolo team\n"
     u"License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
@@ -82,11 +82,12 @@ constexpr Texts kCzech{
     u"  -h, --help     vypíše tuto nápovědu a skončí\n"
     u"  -v, --version  vypíše verzi a skončí\n"
     u"\n"
-    u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -style NÁZEV,\n"
+    u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -display DISPLEJ,\n"
     u"program předá knihovně Qt.\n"
     u"Více, například klávesy pole pro hod, popisuje manuálová stránka terkolo(6).\n",
     u"Copyright (C) 2026 tým Terkolo\n"
-    u"Licence GPLv3+: GNU GPL verze 3 nebo novější <https://gnu.org/licenses/gpl.html>.\n"
+    u"Licence GPLv3+: GNU GPL verze 3 nebo novější\n"
+    u"<https://gnu.org/licenses/gpl.html>.\n"
     u"Toto je svobodný software: smíte jej měnit a šířit.\n"
     u"Není poskytována ŽÁDNÁ ZÁRUKA, v rozsahu povoleném zákonem.\n",
     u"terkolo: neznámá volba „%1“\n",
