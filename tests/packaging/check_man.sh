@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check_man.sh PAGES PROGRAM VERSION: the built manual pages terkolo(6), English
-# and Czech, under PAGES. groff and man show them without a warning, man-db
+# and Czech, under PAGES. groff and man show them without a warning (man in
+# a UTF-8 locale and in the C locale too), man-db
 # finds their whatis line, they name the version and describe every option
 # that PROGRAM --help lists, and the Czech text keeps its letters.
 set -euo pipefail
@@ -25,6 +26,9 @@ check_page() {
   [[ -z "$warnings" ]] || complain "groff on $page: $warnings"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page.gz" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || complain "man on $page.gz: $warnings"
+  # In a locale without UTF-8, man shows the Czech letters as plain ones.
+  warnings=$(env -u LANGUAGE LC_ALL=C MANWIDTH=80 man --warnings -l "$page.gz" 2>&1 >/dev/null)
+  [[ -z "$warnings" ]] || complain "man in the C locale on $page.gz: $warnings"
 
   local text
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page.gz")
