@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check_man.sh PAGES PROGRAM VERSION: the built manual pages terkolo(6), English
-# and Czech, under PAGES. groff and man show them without a warning (man in
-# a UTF-8 locale and in the C locale too), man-db
-# finds their whatis line, they name the version and describe every option
-# that PROGRAM --help lists, and the Czech text keeps its letters.
+# and Czech, under PAGES. groff and man show them without a warning (man in a
+# UTF-8 locale and in the C locale), man-db finds their whatis line, they name
+# the version and describe every option that PROGRAM --help lists, and the
+# Czech text keeps its letters.
 set -euo pipefail
 pages=$1
 program=$2
