@@ -8,8 +8,8 @@
 namespace {
 
 // The options Qt's application object takes out of the command line (Qt 6.4,
-// with one dash or two; the X11 ones only on X11). A value is the next
-// argument; only the options marked also take it after "=".
+// with one dash or two; those marked X11 only there, but harmless elsewhere).
+// A value is the next argument; valueAfterEquals: "-style=x" works as well.
 struct QtOption {
   const char* name;
   bool value;
@@ -24,20 +24,20 @@ constexpr QtOption kQtOptions[] = {
     {"qwindowtitle", true, false},
     {"qwindowicon", true, false},
     {"session", true, false},
-    {"display", true, false},
-    {"geometry", true, false},
-    {"title", true, false},
-    {"icon", true, false},
-    {"name", true, false},
-    {"visual", true, false},
+    {"display", true, false},   // X11
+    {"geometry", true, false},  // X11
+    {"title", true, false},     // X11
+    {"icon", true, false},      // X11
+    {"name", true, false},      // X11
+    {"visual", true, false},    // X11
     {"style", true, true},
     {"stylesheet", true, true},
     {"qmljsdebugger", true, true},
     {"reverse", false, false},
     {"widgetcount", false, false},
     {"testability", false, false},
-    {"nograb", false, false},
-    {"dograb", false, false},
+    {"nograb", false, false},  // X11
+    {"dograb", false, false},  // X11
     {"qdevel", false, false},
     {"qdebug", false, false},
 };
