@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue fonts-lato
   xvfb xauth xdotool libxcb1-dev
   desktop-file-utils appstream dpkg-dev
+  scdoc groff-base man-db lintian
 )
 packages+=("$@")
 

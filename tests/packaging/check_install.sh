@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs:
-# the program, a valid desktop entry, valid AppStream metadata and the icons.
+# the program, a valid desktop entry, valid AppStream metadata and the icons;
+# and what Debian wants beside them: manual pages, copyright and changelog.
+# VERSION is the project's, which the metadata's latest release must name.
 set -euo pipefail
 build=$1
 stage=$2
+version=$3
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 
 id=cz.terkolo.Terkolo
 fail=0
 need() { [[ -e "$stage/usr/$1" ]] || { echo "missing: /usr/$1"; fail=1; }; }
-need bin/terkolo
+need games/terkolo
+need share/man/man6/terkolo.6.gz
+need share/man/cs/man6/terkolo.6.gz
+need share/doc/terkolo/copyright
+need share/doc/terkolo/changelog.gz
 need share/applications/$id.desktop
 need share/metainfo/$id.metainfo.xml
 need share/icons/hicolor/scalable/apps/$id.svg
@@ -27,6 +34,8 @@ done
 
 desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail=1
 appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml" || fail=1
+grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/$id.metainfo.xml" ||
+  { echo "the metadata's release is not $version"; fail=1; }
 # The entry starts what was installed, by name on PATH, with the installed icon.
 grep -qx 'Exec=terkolo' "$stage/usr/share/applications/$id.desktop" || fail=1
 grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop" || fail=1

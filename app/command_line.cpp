@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QLocale>
+#include <cstdio>
+
+namespace {
+
+// The options Qt's application object takes out of the command line (Qt 6.4,
+// with one dash or two; those marked X11 only there, but harmless elsewhere).
+// A value is the next argument; valueAfterEquals: "-style=x" works as well.
+struct QtOption {
+  const char* name;
+  bool value;
+  bool valueAfterEquals;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowtitle", true, false},
+    {"qwindowicon", true, false},
+    {"session", true, false},
+    {"display", true, false},   // X11
+    {"geometry", true, false},  // X11
+    {"title", true, false},     // X11
+    {"icon", true, false},      // X11
+    {"name", true, false},      // X11
+    {"visual", true, false},    // X11
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", true, true},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+    {"testability", false, false},
+    {"nograb", false, false},  // X11
+    {"dograb", false, false},  // X11
+    {"qdevel", false, false},
+    {"qdebug", false, false},
+};
+
+// What the program answers, in English and in Czech.
+struct Texts {
+  const char16_t* help;
+  const char16_t* licence;
+  const char16_t* unknownOption;
+  const char16_t* unexpectedArgument;
+  const char16_t* valueAfterEquals;
+  const char16_t* tryHelp;
+};
+
+constexpr Texts kEnglish{
+    u"Usage: terkolo [OPTION]...\n"
+    u"Keep the score of a game of darts played on a real board: the scorer types\n"
+    u"the value of each dart, and the window (in Czech) adds up the turns, keeps a\n"
+    u"table of every turn by round and names the winner.\n"
+    u"\n"
+    u"  -h, --help     print this help and exit\n"
+    u"  -v, --version  print the version and exit\n"
+    u"\n"
+    u"Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
+    u"See the manual page terkolo(6) for more, such as the keys of the throw field.\n",
+    u"Copyright (C) 2026 the Terkolo team\n"
+    u"License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    u"This is free software: you are free to change and redistribute it.\n"
+    u"There is NO WARRANTY, to the extent permitted by law.\n",
+    u"terkolo: unknown option '%1'\n",
+    u"terkolo: unexpected argument '%1'\n",
+    u"terkolo: give the value of '%1' as the next argument, not after '='\n",
+    u"Try 'terkolo --help' for more information.\n",
+};
+
+constexpr Texts kCzech{
+    u"Použití: terkolo [VOLBA]...\n"
+    u"Počítání výsledků při hře šipek na skutečném terči: zapisovatel zadává\n"
+    u"hodnotu každé šipky a okno sčítá tahy, vede tabulku všech tahů po kolech\n"
+    u"a vyhlásí vítěze.\n"
+    u"\n"
+    u"  -h, --help     vypíše tuto nápovědu a skončí\n"
+    u"  -v, --version  vypíše verzi a skončí\n"
+    u"\n"
+    u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -display DISPLEJ,\n"
+    u"program předá knihovně Qt.\n"
+    u"Více, například klávesy pole pro hod, popisuje manuálová stránka terkolo(6).\n",
+    u"Copyright (C) 2026 tým Terkolo\n"
+    u"Licence GPLv3+: GNU GPL verze 3 nebo novější\n"
+    u"<https://gnu.org/licenses/gpl.html>.\n"
+    u"Toto je svobodný software: smíte jej měnit a šířit.\n"
+    u"Není poskytována ŽÁDNÁ ZÁRUKA, v rozsahu povoleném zákonem.\n",
+    u"terkolo: neznámá volba „%1“\n",
+    u"terkolo: nečekaný argument „%1“\n",
+    u"terkolo: hodnotu volby „%1“ uveďte jako další argument, ne za „=“\n",
+    u"Více informací vypíše „terkolo --help“.\n",
+};
+
+// Czech for a user who reads messages in Czech, English for everyone else.
+const Texts& texts() {
+  const QStringList languages = QLocale::system().uiLanguages();
+  return !languages.isEmpty() && languages.first().startsWith(u"cs") ? kCzech : kEnglish;
+}
+
+QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+
+// The name of an option argument without its dashes and "=value"; empty for
+// an argument that is no option.
+QString optionName(const QString& argument) {
+  if (!argument.startsWith(u'-') || argument == u"-") return {};
+  const QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+  return name.left(name.indexOf(u'='));
+}
+
+const QtOption* findQtOption(const QString& name) {
+  for (const QtOption& option : kQtOptions)
+    if (name == QLatin1String(option.name)) return &option;
+  return nullptr;
+}
+
+// A Qt option given as "-platform=x": Qt wants that value as the next
+// argument and would leave this one unused. Empty when there is none.
+QString misplacedValue(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size() && arguments[i] != u"--"; ++i) {
+    const QString& argument = arguments[i];
+    const QtOption* option = findQtOption(optionName(argument));
+    if (!option || !option->value) continue;
+    const qsizetype equals = argument.indexOf(u'=');
+    if (equals < 0)
+      ++i;  // the value
+    else if (!option->valueAfterEquals)
+      return argument.left(equals);
+  }
+  return {};
+}
+
+// The option called "name" as it was typed, without its value.
+QString asTyped(const QStringList& arguments, const QString& name) {
+  for (const QString& argument : arguments.mid(1))
+    if (optionName(argument) == name) return argument.left(argument.indexOf(u'='));
+  return name;
+}
+
+// Why the parser stopped: an unknown option in our words, anything else in Qt's.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments) {
+  const QStringList unknown = parser.unknownOptionNames();
+  if (unknown.isEmpty()) return QStringLiteral("terkolo: %1\n").arg(parser.errorText());
+  return text(texts().unknownOption).arg(asTyped(arguments, unknown.first()));
+}
+
+void addQtOptions(QCommandLineParser& parser) {
+  for (const QtOption& option : kQtOptions) {
+    QCommandLineOption qt(QString::fromLatin1(option.name));
+    if (option.value) qt.setValueName(QStringLiteral("value"));
+    qt.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(qt);
+  }
+}
+
+}  // namespace
+
+CommandLine::CommandLine(const QStringList& arguments) { decide(arguments); }
+
+void CommandLine::decide(const QStringList& arguments) {
+  // Single-dash words are whole options, as Qt's own are: -platform, -style.
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  parser.addOptions({help, version});
+  addQtOptions(parser);
+
+  if (const QString option = misplacedValue(arguments); !option.isEmpty())
+    return reject(text(texts().valueAfterEquals).arg(option));
+  if (!parser.parse(arguments)) return reject(parseError(parser, arguments));
+  if (!parser.positionalArguments().isEmpty())
+    return reject(text(texts().unexpectedArgument).arg(parser.positionalArguments().first()));
+  if (parser.isSet(help))
+    finish(0, text(texts().help), {});
+  else if (parser.isSet(version))
+    finish(0, QStringLiteral("terkolo " TERKOLO_VERSION "\n") + text(texts().licence), {});
+}
+
+QStringList CommandLine::arguments(int argc, const char* const* argv) {
+  QStringList list;
+  for (int i = 0; i < argc; ++i) list.append(QString::fromLocal8Bit(argv[i]));
+  return list;
+}
+
+int CommandLine::answer() const {
+  std::fputs(output_.toLocal8Bit().constData(), stdout);
+  std::fputs(errors_.toLocal8Bit().constData(), stderr);
+  return exitCode_;
+}
+
+void CommandLine::finish(int exitCode, const QString& output, const QString& errors) {
+  opensWindow_ = false;
+  exitCode_ = exitCode;
+  output_ = output;
+  errors_ = errors;
+}
+
+// A mistake in the command line: exit status 2, as usual for one.
+void CommandLine::reject(const QString& message) { finish(2, {}, message + text(texts().tryHelp)); }
