@@ -5,7 +5,8 @@
 # the checkout, one folder per Qt version and set of options, and is reused
 # while it is complete; it only takes its final name once fully installed.
 # Prints the folder (a CMAKE_PREFIX_PATH) as the last line of its output.
-# TERKOLO_QT_WINDOWS_CACHE picks the cache (default ~/.cache/terkolo).
+# TERKOLO_QT_WINDOWS_CACHE picks the cache (default ~/.cache/terkolo);
+# TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in (default inside it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -20,11 +21,14 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
 upstream=${version%%+*}
 upstream=${upstream%%-*}
 
+# No Direct2D: its plugin is not needed; DirectWrite 3 goes with it, since
+# Qt's Gui builds that font database only together with Direct2D (the
+# windows plugin uses GDI's by default anyway).
 options=(
   -release -shared -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr
   -nomake examples -nomake tests -no-opengl -no-dbus
   -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-  -no-feature-xml -no-feature-tabletevent -no-feature-direct2d
+  -no-feature-xml -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
   -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-pkg-config
 )
 key=$({
@@ -56,25 +60,30 @@ if [[ ! -f $src/.terkolo-unpacked ]]; then
   dsc=$(ls "$src.download"/qt6-base_*.dsc)
   # Debian's patches are part of its source: they carry its security fixes.
   dpkg-source --no-check -x "$dsc" "$src" >/dev/null || fail "unpacking $dsc failed"
-  rm -rf "$src.download"
+  rm -rf "$src.download" "$cache"/qt6-base_*
   touch "$src/.terkolo-unpacked"
 fi
 
-build=$cache/build-$key
+# One build tree per source version, kept until Qt is installed, so an
+# interrupted build goes on where it stopped; it is configured again (and
+# rebuilt as far as needed) whenever the options differ from its last ones.
+build=${TERKOLO_QT_WINDOWS_BUILD:-$cache/build-$version}
 staging=$cache/staging-$key
-if [[ ! -f $build/build.ninja ]]; then
+if [[ ! -f $build/build.ninja || $(cat "$build/.terkolo-configured" 2>/dev/null) != "$key" ]]; then
   echo "Configuring Qt $upstream for Windows in $build"
-  rm -rf "$build"
+  # Qt keeps features in CMake's cache; without it they follow the options.
+  rm -f "$build/.terkolo-configured" "$build/CMakeCache.txt"
   mkdir -p "$build"
   (cd "$build" && "$src/configure" -prefix "$prefix" "${options[@]}" -- \
     -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$cache/configure-$key.log" 2>&1 ||
     fail "configuring Qt failed; see $cache/configure-$key.log"
+  echo "$key" >"$build/.terkolo-configured"
 fi
 
 echo "Building Qt $upstream for Windows ($(nproc) jobs; about half an hour on 2 cores when cold)"
 ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
-  fail "building Qt failed; see $cache/build-$key.log"
+  fail "building Qt failed; see the end of $cache/build-$key.log"
 
 # Installed beside the final folder, then renamed: a folder with the final
 # name is always complete.
