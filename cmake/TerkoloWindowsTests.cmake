@@ -8,7 +8,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 foreach(lib gtest gtest_main gmock gmock_main)
   # GoogleTest's own code is not ours to hold to our warnings.
   target_compile_options(${lib} PRIVATE -w)
-  add_library(GTest::${lib} ALIAS ${lib})
+  if(NOT TARGET GTest::${lib})
+    add_library(GTest::${lib} ALIAS ${lib})
+  endif()
 endforeach()
 # Listing a program's tests needs Wine: done when ctest runs, not while building.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

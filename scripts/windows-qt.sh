@@ -4,10 +4,12 @@
 # only what Terkolo and its tests use. The result goes into a cache outside
 # the checkout, one folder per Qt version and set of options, and is reused
 # while it is complete; it only takes its final name once fully installed.
-# Prints the folder (a CMAKE_PREFIX_PATH) as the last line of its output.
+# Prints the folder (a CMAKE_PREFIX_PATH) on standard output; all else goes
+# to standard error.
 # TERKOLO_QT_WINDOWS_CACHE picks the cache (default ~/.cache/terkolo);
 # TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in (default inside it).
 set -euo pipefail
+exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
@@ -42,7 +44,7 @@ cache=${TERKOLO_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
 prefix=$cache/qt-$upstream-mingw64-$key
 if [[ -f $prefix/.terkolo-complete ]]; then
   echo "Qt $version for Windows: cached in $prefix"
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 
@@ -94,4 +96,4 @@ rm -rf "$prefix"
 mv "$staging$prefix" "$prefix"
 rm -rf "$staging" "$build"
 echo "Qt $version for Windows: built into $prefix"
-echo "$prefix"
+echo "$prefix" >&3

@@ -20,7 +20,7 @@ bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w
   wine wine64 nsis googletest dpkg-dev xvfb xauth xdotool unzip || fail "installing packages failed"
 
 step "Qt for Windows"
-qt=$(bash scripts/windows-qt.sh | tee /dev/stderr | tail -1) || fail "Qt for Windows could not be built"
+qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
 [[ -d $qt ]] || fail "Qt for Windows is missing"
 
 build=${BUILD_DIR:-build-windows}
@@ -49,6 +49,8 @@ copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fon
 # beside Qt6Core.dll. The offscreen platform reads fonts from a folder.
 export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 export QT_QPA_FONTDIR=$(winepath -w "$fonts")
+# Qt Test writes to the debugger's channel unless told otherwise.
+export QT_FORCE_STDERR_LOGGING=1
 start_xvfb || fail "no virtual X server could be started"
 
 step "Tests under Wine"

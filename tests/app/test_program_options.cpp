@@ -39,6 +39,11 @@ Run run(const QStringList& arguments, const QString& language = QStringLiteral("
   result.crashed = program.exitStatus() != QProcess::NormalExit;
   result.out = QString::fromUtf8(program.readAllStandardOutput());
   result.err = QString::fromUtf8(program.readAllStandardError());
+#ifdef Q_OS_WIN
+  // Windows writes text lines with CR LF.
+  result.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  result.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
   return result;
 }
 
@@ -62,11 +67,13 @@ class TestProgramOptions : public QObject {
     QTest::newRow("--version") << QStringList{"--version"} << en << kVersionLine << "GPL";
     QTest::newRow("-v") << QStringList{"-v"} << en << kVersionLine << "NO WARRANTY";
     QTest::newRow("help before version") << QStringList{"-v", "-h"} << en << usage << "--help";
+#ifndef Q_OS_WIN  // Windows takes the language from the user's settings, not LANG.
     QTest::newRow("Czech help") << QStringList{"--help"} << cs
                                 << QStringLiteral("Použití: terkolo [VOLBA]...\n")
                                 << "pole pro hod";
     QTest::newRow("Czech version")
         << QStringList{"--version"} << cs << kVersionLine << "ŽÁDNÁ ZÁRUKA";
+#endif
   }
 
   // Printed on standard output, nothing on standard error, exit status 0.
@@ -104,8 +111,10 @@ class TestProgramOptions : public QObject {
     // Qt would leave "-platform=offscreen" unused and try the default platform.
     QTest::newRow("Qt value after =") << QStringList{"--platform=offscreen"} << en
                                       << "give the value of '--platform' as the next argument";
+#ifndef Q_OS_WIN
     QTest::newRow("Czech") << QStringList{"--bogus"} << QStringLiteral("cs_CZ.UTF-8")
                            << "terkolo: neznámá volba „--bogus“\n";
+#endif
   }
 
   // A short message on standard error, nothing on standard output, status 2.
@@ -168,6 +177,7 @@ class TestProgramOptions : public QObject {
     QCOMPARE(r.out.left(kVersionLine.size()), kVersionLine);
   }
 
+#ifndef Q_OS_WIN  // Windows needs no display: the window opens either way.
   // Given on the command line, -platform reaches Qt: the window opens on the
   // offscreen platform instead of aborting for want of a display.
   void platformReachesQt_data() {
@@ -191,6 +201,7 @@ class TestProgramOptions : public QObject {
     }
     QVERIFY2(!ended, err.constData());
   }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestProgramOptions)
