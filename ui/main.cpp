@@ -157,7 +157,6 @@ void lowerLabels(QWidget* parent) {
 
 TMain::TMain(QWidget* parent) : QWidget(parent) {
   initTerkoloResources();
-  terkolo::installFontFallbacks();
 
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Terkolo"));
