@@ -26,12 +26,16 @@
 #include "game.h"
 #include "picture_label.h"
 #include "signature_label.h"
+#include "stored_picture.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "widget_display.h"
 
 // The resources live in a static library; this pulls them in.
-static void initTerkoloResources() { Q_INIT_RESOURCE(terkolo); }
+static void initTerkoloResources() {
+  Q_INIT_RESOURCE(terkolo);
+  Q_INIT_RESOURCE(terkolo_pixels);
+}
 
 namespace {
 
@@ -136,11 +140,13 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry,
   return panel;
 }
 
-// The board for the window icon, in the sizes rendered while building.
+// The board for the window icon, in the sizes rendered while building, stored
+// as the pixmaps hold them: none is decoded or converted here.
 QIcon boardIcon() {
   QIcon icon;
   for (int size : {TERKOLO_ICON_SIZES})
-    icon.addFile(QStringLiteral(":/terkolo/icon-%1.png").arg(size), QSize(size, size));
+    icon.addPixmap(QPixmap::fromImage(
+        terkolo::storedPicture(QStringLiteral(":/terkolo/icon-%1.pixels").arg(size))));
   return icon;
 }
 
