@@ -141,12 +141,14 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry,
 }
 
 // The board for the window icon, in the sizes rendered while building, stored
-// as the pixmaps hold them: none is decoded or converted here.
+// as the pixmaps hold them: none is decoded, converted, or even read here (the
+// format tells whether a size has transparent pixels).
 QIcon boardIcon() {
   QIcon icon;
   for (int size : {TERKOLO_ICON_SIZES})
     icon.addPixmap(QPixmap::fromImage(
-        terkolo::storedPicture(QStringLiteral(":/terkolo/icon-%1.pixels").arg(size))));
+        terkolo::storedPicture(QStringLiteral(":/terkolo/icon-%1.pixels").arg(size)),
+        Qt::NoOpaqueDetection));
   return icon;
 }
 
