@@ -34,7 +34,8 @@
 // The resources live in a static library; this pulls them in.
 static void initTerkoloResources() {
   Q_INIT_RESOURCE(terkolo);
-  Q_INIT_RESOURCE(terkolo_pixels);
+  Q_INIT_RESOURCE(terkolo_icon);
+  Q_INIT_RESOURCE(terkolo_intro);
 }
 
 namespace {
