@@ -3,11 +3,12 @@
 # the engine alone, keys through the window, and start-up against an empty
 # window (offscreen, and under Xvfb when it is installed).
 # BUILD_DIR picks the build folder (default build-bench); RUNS the start-up
-# runs per program (default 40); GAMES the window games per mode (default 6).
+# runs per program (default 40); GAMES the window games per mode (default 6);
+# CALLGRIND=0 skips counting the start-up's instructions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh valgrind
 build=${BUILD_DIR:-build-bench}
 runs=${RUNS:-40}
 games=${GAMES:-6}
@@ -41,9 +42,20 @@ start_up() {
     "$bin/bench_start_label" "empty window" "$bin/bench_start_empty"
 }
 
+# Instructions on the way to the first frame, which no load on the machine
+# changes (skipped with CALLGRIND=0).
+instructions() {
+  if [[ ${CALLGRIND:-1} != 0 ]]; then
+    echo
+    echo "## Start-up, $1: instructions on the way to the first frame (callgrind)"
+    bash bench/profile_start.sh "$bin"
+  fi
+}
+
 echo
 echo "## Start-up, offscreen: process spawned to first frame painted; peak RSS"
 QT_QPA_PLATFORM=offscreen start_up
+QT_QPA_PLATFORM=offscreen instructions offscreen
 
 if command -v Xvfb >/dev/null; then
   display=""
@@ -64,6 +76,7 @@ if command -v Xvfb >/dev/null; then
     echo
     echo "## Start-up, Xvfb: process spawned to first frame painted; peak RSS"
     QT_QPA_PLATFORM=xcb DISPLAY=$display start_up
+    QT_QPA_PLATFORM=xcb DISPLAY=$display instructions Xvfb
   fi
 else
   echo

@@ -26,13 +26,18 @@
 #include "game.h"
 #include "picture_label.h"
 #include "signature_label.h"
+#include "stored_picture.h"
 #include "throw_list_label.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "widget_display.h"
 
 // The resources live in a static library; this pulls them in.
-static void initTerkoloResources() { Q_INIT_RESOURCE(terkolo); }
+static void initTerkoloResources() {
+  Q_INIT_RESOURCE(terkolo);
+  Q_INIT_RESOURCE(terkolo_icon);
+  Q_INIT_RESOURCE(terkolo_intro);
+}
 
 namespace {
 
@@ -137,11 +142,15 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry,
   return panel;
 }
 
-// The board for the window icon, in the sizes rendered while building.
+// The board for the window icon, in the sizes rendered while building, stored
+// as the pixmaps hold them: none is decoded, converted, or even read here (the
+// format tells whether a size has transparent pixels).
 QIcon boardIcon() {
   QIcon icon;
   for (int size : {TERKOLO_ICON_SIZES})
-    icon.addFile(QStringLiteral(":/terkolo/icon-%1.png").arg(size), QSize(size, size));
+    icon.addPixmap(QPixmap::fromImage(
+        terkolo::storedPicture(QStringLiteral(":/terkolo/icon-%1.pixels").arg(size)),
+        Qt::NoOpaqueDetection));
   return icon;
 }
 
@@ -158,7 +167,6 @@ void lowerLabels(QWidget* parent) {
 
 TMain::TMain(QWidget* parent) : QWidget(parent) {
   initTerkoloResources();
-  terkolo::installFontFallbacks();
 
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Terkolo"));

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stored_picture.h"
+
 namespace terkolo {
 
 namespace {
@@ -19,7 +21,7 @@ PictureLabel::PictureLabel(const QString& base, int side, QWidget* parent)
 
 QPixmap PictureLabel::picture(const QString& base, int side, qreal ratio) {
   const int density = std::clamp(static_cast<int>(std::ceil(ratio - 0.001)), 1, kLargestDensity);
-  QImage image(QStringLiteral("%1@%2x.png").arg(base).arg(density));
+  QImage image = storedPicture(QStringLiteral("%1@%2x.pixels").arg(base).arg(density));
   const int pixels = qRound(side * ratio);
   if (image.width() != pixels || image.height() != pixels)
     image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "fonts.h"
 #include "frame_centring.h"
 #include "up_down.h"
 #include "virtual_key.h"
@@ -42,7 +43,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!m.windowIcon().isNull());
     QCOMPARE(m.Image1->pixmap().deviceIndependentSize(), QSizeF(100, 100));
     QVERIFY(!m.Image1->pixmap().toImage().allGray());  // the board came out of the resources
-    QCOMPARE(m.font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(m.font().family(), terkolo::chosenFamily(QStringLiteral("Verdana")));
     QCOMPARE(m.font().pixelSize(), 11);
     const QPoint screenCentre = m.screen()->availableGeometry().center();
     QVERIFY2((m.geometry().center() - screenCentre).manhattanLength() <= 2,
@@ -285,7 +286,7 @@ class TestMainWindow : public QObject {
     TMain m;
     auto* w = m.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->font().family(), family);
+    QCOMPARE(w->font().family(), terkolo::chosenFamily(family));
     QCOMPARE(w->font().pixelSize(), pixels);
     const QFontInfo info(w->font());
     QCOMPARE(info.pixelSize(), pixels);
