@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine alone: whole six-player games typed into the plain display as
 // the scorer types them, and the round end with six players.
 

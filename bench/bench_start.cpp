@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the start-up of window programs side by side: from just before the
 // process is spawned to the first painted frame it reports, and its peak
 // resident memory as the kernel counts it. Each round starts every program

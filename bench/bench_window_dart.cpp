@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Through the window: whole six-player games typed into the throw field. Each
 // key is timed from just before its press is sent to the field until the
 // window has handled it and its repaint has been painted and flushed, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a window exactly as the program does, prints the monotonic clock when
 // its first frame has been painted and quits. Built three times: with the main
 // window (TERKOLO_MAIN_WINDOW), with an empty window of the same size, and with
@@ -14,6 +15,7 @@
 #include <ctime>
 
 #ifdef TERKOLO_MAIN_WINDOW
+#include "command_line.h"
 #include "main.h"
 #endif
 
@@ -56,6 +58,10 @@ class FirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef TERKOLO_MAIN_WINDOW
+  const CommandLine commandLine(CommandLine::arguments(argc, argv));
+  if (!commandLine.opensWindow()) return commandLine.answer();
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.terkolo.Terkolo"));

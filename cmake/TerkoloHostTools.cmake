@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture renderer runs while building, on the build machine. A native
 # build makes it as one of its own targets; a cross-build makes it for the
 # host in a folder of its own, with the host's compiler and Qt.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # terkolo_gtest(name source... LIBS lib...): a GoogleTest executable under ctest.
 # terkolo_qtest(name source... LIBS lib...): a Qt Test executable under ctest,
 # run on the offscreen platform so it needs no display.

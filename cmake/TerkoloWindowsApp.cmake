@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows only: terkolo.exe as a GUI program with its icon, manifest and
 # version information, and the DLLs it needs copied beside it, so it runs
 # from the build folder as it does once installed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows only: the tests cross-built and run under Wine through
 # CMAKE_CROSSCOMPILING_EMULATOR (cmake/wine-run.sh). GoogleTest is built from
 # Debian's source with the cross compiler; the tests find the DLLs through

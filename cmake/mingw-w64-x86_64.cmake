@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 (posix threads).
 # Used for Qt itself and for the project, so both agree on the runtime.
 set(CMAKE_SYSTEM_NAME Windows)

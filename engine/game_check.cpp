@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-state consistency check of Game: what must hold between two
 // operations, read back from the display the way a person would see it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows: terkolo.exe with the DLLs it needs in one folder, as an NSIS
 # installer (under Program Files, a Start-menu shortcut, an uninstaller that
 # Windows lists) and as a portable zip of the same folder.

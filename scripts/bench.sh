@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks and runs them all, printing a table for each:
 # the engine alone, keys through the window, and start-up against an empty
 # window (offscreen, and under Xvfb when it is installed).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds source entries (deb-src) mirroring the machine's own Debian entries,
 # same archives, suites and components, so that `apt-get source` works.
 # Does nothing when source entries exist already.

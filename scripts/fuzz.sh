@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The random play driven by libFuzzer (clang), with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Arguments go to the fuzzer, e.g.
 #   bash scripts/fuzz.sh -max_total_time=600

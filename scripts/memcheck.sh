@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One whole game through the window under valgrind's memcheck: fails when any
 # block is definitely or indirectly lost. BUILD_DIR picks the build folder
 # (default build-memcheck); an argument picks the game (a seed, default 1).

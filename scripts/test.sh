@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test through ctest.
 # TERKOLO_WERROR=ON turns warnings into errors; BUILD_DIR picks the build folder.
 set -euo pipefail

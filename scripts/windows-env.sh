@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for running the Windows build under Wine; sourced by the Windows
 # scripts.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for 64-bit Windows from Debian's own qtbase source, with Debian's
 # MinGW-w64 and the host's Qt tools of the same version: shared (DLLs), with
 # only what Terkolo and its tests use. The result goes into a cache outside

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole Windows build on a Debian 12 machine: Qt for Windows (cached
 # outside the checkout), terkolo.exe and its tests cross-built with MinGW-w64
 # into build-windows/, the tests run under Wine on a virtual X server, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG into square pictures while building:
 //   render_icon in.svg out.png size             a PNG
 //   render_icon in.svg out.pixels size image    the pixels of that PNG as QImage reads it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A close request ends the program with exit code 0 in every phase, on the
 // window's own account: the application is told not to quit when its last
 // window closes, so only the window can end the event loop here.

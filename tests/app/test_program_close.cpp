@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, started as a process on its own virtual X server, is
 // driven into a game with the mouse and keyboard and then asked to close its
 // window the way a window manager asks when the close button is pressed

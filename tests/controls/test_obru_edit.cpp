@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framed entry field, checked by its pixels on the offscreen platform.
 #include <QApplication>
 #include <QFontMetrics>

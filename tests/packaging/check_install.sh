@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder and checks what a desktop needs:
 # the program, a valid desktop entry, valid AppStream metadata and the icons;
 # and what Debian wants beside them: manual pages, copyright and changelog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the fuzzer's bytes are the random play's decisions. The
 // first byte picks the mode.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long random run: random_play [seed] [events] [anything|aimed|both]
 // Without a seed it takes one from the clock; the seed is printed either way,
 // so any failure can be repeated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short random play on every test run; random_play (or the fuzzer) runs the
 // long version. Seeds are fixed so that a failure repeats.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window under load: hundreds of whole games, some reset in the
 // middle, and the memory the process holds must not grow with their number.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole game through the window, then the program ends as it normally
 // does: what scripts/memcheck.sh runs under valgrind.
 

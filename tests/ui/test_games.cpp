@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games played through the window with mouse and keyboard, as the
 // scorer plays them.
 

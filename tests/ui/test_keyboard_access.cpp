@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching every control from the keyboard, and what a screen reader is told
 // about the fields whose purpose a sighted user reads off their surroundings.
 

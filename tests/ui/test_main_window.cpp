@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it opens: controls, texts, fonts, stacking, tab order, the
 // link label and the key codes of the throw field.
 

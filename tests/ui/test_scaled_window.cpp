@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen scaled by QT_SCALE_FACTOR (ctest runs this at 1.5
 // and 2): pictures drawn at the screen's pixel density, the throw field's
 // frames whole and alike on every side, the layout unchanged.

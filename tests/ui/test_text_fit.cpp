@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts too wide for where they are shown: the throw field, the signature and
 // the turn's list are drawn narrower by one rule, the font stretched just
 // enough and never below a floor; a text that fits is drawn as it always was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every DLL that a Windows program or any DLL beside it imports is either in
 # its folder or one that Windows itself provides: check_deployed.sh folder
 set -euo pipefail

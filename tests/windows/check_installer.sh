@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Windows installer as a user would, in a fresh Wine prefix on a
 # virtual X server: silent install under Program Files with a Start-menu
 # shortcut and a registered uninstaller; the installed program opens its
