@@ -37,7 +37,7 @@ options=(
 key=$({
   echo "$version"
   printf '%s\n' "${options[@]}"
-  cat "$toolchain"
+  grep -v '^[[:space:]]*#' "$toolchain"  # its settings, not its comments
   x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || true
 } | sha256sum | cut -c1-12)
 

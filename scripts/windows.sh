@@ -26,6 +26,10 @@ qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
 
 build=${BUILD_DIR:-build-windows}
 step "Configuring $build"
+# A build made against another Qt starts afresh.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+  rm -f "$build/CMakeCache.txt"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
