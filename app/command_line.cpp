@@ -3,7 +3,8 @@
 
 #include <QCommandLineParser>
 #include <QLocale>
-#include <cstdio>
+
+#include "console_output.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ QStringList CommandLine::arguments(int argc, const char* const* argv) {
 }
 
 int CommandLine::answer() const {
-  std::fputs(output_.toLocal8Bit().constData(), stdout);
-  std::fputs(errors_.toLocal8Bit().constData(), stderr);
+  writeConsoleText(output_, false);
+  writeConsoleText(errors_, true);
   return exitCode_;
 }
 

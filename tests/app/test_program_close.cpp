@@ -102,16 +102,14 @@ class TestProgramClose : public QObject {
     xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb_.isEmpty() || xdotool_.isEmpty()) QSKIP("needs Xvfb and xdotool");
-    for (int n = 140; n < 200 && display_.isEmpty(); ++n)
-      if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-          !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        display_ = ":" + QByteArray::number(n);
-    QVERIFY(!display_.isEmpty());
-    server_.start(
-        xvfb_, {QString::fromLatin1(display_), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // The server picks a free display itself and says which on its standard
+    // output, so test runs side by side cannot take the same one.
+    server_.start(xvfb_, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     QVERIFY(server_.waitForStarted());
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 20000);
+    const QByteArray number = server_.readLine().trimmed();
+    QVERIFY2(!number.isEmpty() && number.toInt() >= 0, number.constData());
+    display_ = ":" + number;
   }
 
   void cleanupTestCase() {
