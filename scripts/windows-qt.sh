@@ -84,7 +84,7 @@ if [[ ! -f $build/build.ninja || $(cat "$build/.terkolo-configured" 2>/dev/null)
   echo "$key" >"$build/.terkolo-configured"
 fi
 
-echo "Building Qt $upstream for Windows ($(nproc) jobs; about half an hour on 2 cores when cold)"
+echo "Building Qt $upstream for Windows ($(nproc) jobs; 15 to 35 minutes on 2 cores when cold)"
 ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
   fail "building Qt failed; see the end of $cache/build-$key.log"
 
