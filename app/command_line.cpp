@@ -163,6 +163,7 @@ void addQtOptions(QCommandLineParser& parser) {
 CommandLine::CommandLine(const QStringList& arguments) { decide(arguments); }
 
 void CommandLine::decide(const QStringList& arguments) {
+  if (arguments.size() <= 1) return;  // the usual start: straight to the window
   // Single-dash words are whole options, as Qt's own are: -platform, -style.
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -20,9 +20,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Terkolo)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Terkolo)
 set(CPACK_PACKAGE_EXECUTABLES terkolo Terkolo)  # the Start-menu shortcut
 set(CPACK_STRIP_FILES ON)
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-endif()
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)  # the installer shows the GPL
 
 # Debian's makensis makes a 32-bit installer unless told otherwise; a 64-bit
 # one installs into the 64-bit Program Files and registry view.

@@ -31,24 +31,24 @@ QString newestThatFit(const QString& list, const QFont& font, int room) {
 
 }  // namespace
 
-QString ThrowListLabel::shownText() const {
-  if (StretchFit(font(), text(), room()).fits()) return text();
-  return newestThatFit(text(), StretchFit::stretched(font(), StretchFit::kNarrowest), room());
+ThrowListLabel::Shown ThrowListLabel::shown() const {
+  const StretchFit whole(font(), text(), room());
+  if (whole.fits()) return {text(), whole.font()};
+  const QString cut =
+      newestThatFit(text(), StretchFit::stretched(font(), StretchFit::kNarrowest), room());
+  return {cut, StretchFit(font(), cut, room()).font()};
 }
 
-QFont ThrowListLabel::shownFont() const { return StretchFit(font(), shownText(), room()).font(); }
-
 void ThrowListLabel::paintEvent(QPaintEvent* event) {
-  const QString shown = shownText();
-  const QFont narrowed = StretchFit(font(), shown, room()).font();
-  if (shown == text() && narrowed == font()) {
+  const Shown shown = this->shown();
+  if (shown.text == text() && shown.font == font()) {
     QLabel::paintEvent(event);
     return;
   }
   QPainter painter(this);
   drawFrame(&painter);
-  painter.setFont(narrowed);
-  style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(), shown,
+  painter.setFont(shown.font);
+  style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(), shown.text,
                         foregroundRole());
 }
 

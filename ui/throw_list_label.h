@@ -16,13 +16,18 @@ class ThrowListLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
-  QString shownText() const;  // the caption, or "…" and its newest values
-  QFont shownFont() const;    // the label's font at the stretch it is drawn with
+  QString shownText() const { return shown().text; }  // the caption, or "…" and its newest values
+  QFont shownFont() const { return shown().font; }    // the font at the stretch it is drawn with
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Shown {
+    QString text;
+    QFont font;
+  };
+  Shown shown() const;
   int room() const { return contentsRect().width() - 2; }  // a column clear at either edge
 };
 
