@@ -25,6 +25,7 @@ qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
 [[ -d $qt ]] || fail "Qt for Windows is missing"
 
 build=${BUILD_DIR:-build-windows}
+build_path=$(realpath -m "$build")
 step "Configuring $build"
 # A build made against another Qt starts afresh.
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
@@ -41,18 +42,19 @@ cmake --build "$build" -j "$(nproc)" || fail "building $build failed"
 
 # A Wine prefix of the build's own, made once, with our open stand-in fonts
 # in its Fonts folder so results do not depend on Wine's own fonts.
-export WINEPREFIX=$root/$build/wine
+export WINEPREFIX=$build_path/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 source scripts/windows-env.sh
 step "Wine prefix $WINEPREFIX"
 wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
-fonts=$root/$build/fonts
+fonts=$build_path/fonts
 copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fonts failed"
 
 # The tests find Qt's and the MinGW runtime's DLLs here; Qt finds its plugins
 # beside Qt6Core.dll. The offscreen platform reads fonts from a folder.
-export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+runtime_dir() { dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")")"; }
+export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(runtime_dir libstdc++-6.dll)");$(winepath -w "$(runtime_dir libwinpthread-1.dll)")"
 export QT_QPA_FONTDIR=$(winepath -w "$fonts")
 # Qt Test writes to the debugger's channel unless told otherwise.
 export QT_FORCE_STDERR_LOGGING=1
@@ -73,6 +75,6 @@ bash tests/windows/check_deployed.sh "$build/zip-check/terkolo-$version-win64" |
   fail "the portable zip lacks a DLL"
 
 step "Installer in a fresh Wine prefix"
-bash tests/windows/check_installer.sh "$installer" "$root/$build/install-check" ||
+bash tests/windows/check_installer.sh "$installer" "$build_path/install-check" ||
   fail "the installer check failed"
 echo "Windows build done: $build/app/terkolo.exe, $installer, $zip"
