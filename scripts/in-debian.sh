@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command in a clean Debian root of the given release:
+#   bash scripts/in-debian.sh 13 bash scripts/test.sh
+#   bash scripts/in-debian.sh 12 ...        (bookworm works as well)
+# The root is made once with mmdebstrap from the Debian mirror this machine's
+# apt already uses, kept in a cache outside the checkout
+# (TERKOLO_CACHE/debian/<codename>, TERKOLO_CACHE defaulting to
+# ~/.cache/terkolo), and brought up to date each time it is reused.
+# The checkout is bound into the root at its own path and the command runs
+# there; builds made with scripts/test.sh and scripts/run.sh go to
+# build-debian<release>/ unless BUILD_DIR says otherwise, so they never mix
+# with the machine's own build. TERKOLO_CACHE is bound too, so caches kept
+# there (Qt for Windows) outlive the root.
+# Everything is mounted in a mount namespace of its own, so the mounts go
+# away with the command whatever way it ends; processes it leaves behind are
+# ended with it. Needs root (it asks sudo otherwise); the command runs as the
+# user who called the script, who may use sudo inside without a password.
+set -euo pipefail
+
+fail() {
+  echo "in-debian: $*" >&2
+  exit 1
+}
+usage() { fail "usage: bash scripts/in-debian.sh 12|13 COMMAND [ARGUMENT...]"; }
+
+[[ $# -ge 2 ]] || usage
+case $1 in
+12 | bookworm) release=12 codename=bookworm ;;
+13 | trixie) release=13 codename=trixie ;;
+*) usage ;;
+esac
+shift
+
+if [[ $(id -u) -ne 0 ]]; then
+  exec sudo --preserve-env TERKOLO_CALLER="$(id -u):$(id -g)" \
+    TERKOLO_CACHE="${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}" \
+    bash "$0" "$release" "$@"
+fi
+caller=${TERKOLO_CALLER:-0:0}
+cache=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+top=$(cd "$(dirname "$0")/.." && pwd)
+# The command starts where it was asked for when that lies in the checkout.
+here=$PWD
+[[ $here == "$top" || $here == "$top"/* ]] || here=$top
+
+# The first URI of this machine's apt sources that serves the given suite
+# (deb822 .sources files and one-line .list files alike). Comment lines are
+# passed over: they may name other archives.
+mirror_for() {
+  local suite=$1 f
+  shopt -s nullglob
+  for f in /etc/apt/sources.list.d/*.sources; do
+    awk -v want="$suite" 'BEGIN { RS = ""; FS = "\n" }
+      {
+        types = ""; uris = ""; suites = ""
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^[[:space:]]*#/) continue
+          if ($i ~ /^Types:/) types = substr($i, 7)
+          if ($i ~ /^URIs:/) uris = substr($i, 6)
+          if ($i ~ /^Suites:/) suites = substr($i, 8)
+        }
+        if (types !~ /(^|[[:space:]])deb([[:space:]]|$)/) next
+        n = split(suites, s, /[[:space:]]+/)
+        for (j = 1; j <= n; j++) if (s[j] == want) { split(uris, u, /[[:space:]]+/); print (u[1] != "" ? u[1] : u[2]); exit }
+      }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $f ]] || continue
+    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+).*/\2 \3/p' "$f" |
+      awk -v want="$suite" '$2 == want { print $1 }'
+  done
+}
+
+host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[[ -n $host_codename ]] || fail "this machine's Debian release is unknown (/etc/os-release)"
+archive=$(mirror_for "$host_codename" | head -n 1)
+security=$(mirror_for "$host_codename-security" | head -n 1)
+[[ -n $archive ]] || fail "no Debian mirror for $host_codename in this machine's apt sources"
+archive=${archive%/}
+security=${security%/}
+
+command -v mmdebstrap >/dev/null || {
+  echo "Installing mmdebstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+}
+
+# TERKOLO_DEBIAN_ROOT names a root of its own beside the usual one, for
+# work that wants a root apart (debian/<codename>-<name>).
+roots=$cache/debian
+root=$roots/$codename${TERKOLO_DEBIAN_ROOT:+-$TERKOLO_DEBIAN_ROOT}
+mkdir -p "$roots"
+exec 9>"$root.lock"
+
+# in_root COMMAND...: runs COMMAND in the root as root, with the mounts it
+# needs, all in a mount and process namespace that ends with it.
+in_root() {
+  unshare --mount --pid --fork --kill-child --propagation private -- \
+    bash -c '
+      set -e
+      root=$1 top=$2 cache=$3
+      shift 3
+      cleanup() {
+        for m in "$root$top" "$root$cache" "$root/tmp" "$root/dev" "$root/sys" "$root/proc"; do
+          umount -R "$m" 2>/dev/null || true
+        done
+      }
+      trap cleanup EXIT
+      trap "exit 130" INT
+      trap "exit 143" TERM
+      mount -t proc proc "$root/proc"
+      mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
+      mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
+      mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+      mkdir -p "$root$cache" "$root$top"
+      mount --bind "$cache" "$root$cache"
+      mount --bind "$top" "$root$top"
+      cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+      chroot "$root" "$@"
+    ' in-debian "$root" "$top" "$cache" "$@"
+}
+
+apt_in_root() {
+  in_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@"
+}
+
+# Made under an exclusive lock into a folder of its own, renamed once whole;
+# brought up to date only while no other run uses it (a run holds a shared
+# lock), so a long build in the root never holds up another run.
+make_root() {
+  echo "Making a Debian $release ($codename) root in $root from $archive"
+  rm -rf "$root" "$root.new"
+  local sources=("deb $archive $codename main" "deb $archive $codename-updates main"
+    "deb-src $archive $codename main" "deb-src $archive $codename-updates main")
+  [[ -n $security ]] && sources+=("deb $security $codename-security main"
+    "deb-src $security $codename-security main")
+  mmdebstrap --quiet --variant=apt --include=ca-certificates,sudo,git \
+    "$codename" "$root.new" "${sources[@]}" || fail "mmdebstrap failed"
+  # apt needs no language lists or AppStream data in here; runs sharing the
+  # root wait for each other's installs.
+  printf '%s\n' 'Acquire::Languages "none";' 'DPkg::Lock::Timeout "1800";' \
+    'Acquire::IndexTargets::deb::DEP-11 { DefaultEnabled "false"; };' \
+    'Acquire::IndexTargets::deb::DEP-11-icons { DefaultEnabled "false"; };' \
+    'Acquire::IndexTargets::deb::DEP-11-icons-small { DefaultEnabled "false"; };' \
+    >"$root.new/etc/apt/apt.conf.d/90terkolo"
+  echo '%sudo ALL=(ALL:ALL) NOPASSWD: ALL' >"$root.new/etc/sudoers.d/terkolo"
+  chmod 0440 "$root.new/etc/sudoers.d/terkolo"
+  mv "$root.new" "$root"
+  apt_in_root update || fail "apt-get update failed in the new root"
+  touch "$root/.terkolo-ready"
+}
+
+if [[ ! -f $root/.terkolo-ready ]]; then
+  flock 9
+  [[ -f $root/.terkolo-ready ]] || make_root
+elif flock -n 9; then
+  echo "Debian $release ($codename) root in $root: bringing it up to date"
+  apt_in_root update || fail "apt-get update failed in the root"
+  apt_in_root upgrade -y >/dev/null || fail "apt-get upgrade failed in the root"
+else
+  echo "Debian $release ($codename) root in $root: in use by another run, used as it is"
+fi
+flock -s 9
+
+# The caller, as a user of the same numbers inside, allowed to use sudo.
+uid=${caller%%:*} gid=${caller##*:}
+run_as=()
+if [[ $uid -ne 0 ]]; then
+  in_root sh -c "getent group $gid >/dev/null || groupadd -g $gid builder
+    getent passwd $uid >/dev/null || useradd -m -u $uid -g $gid -G sudo -s /bin/bash builder" ||
+    fail "adding the caller's user to the root failed"
+  run_as=(setpriv --reuid="$uid" --regid="$gid" --init-groups)
+fi
+user_home=$(chroot "$root" getent passwd "$uid" | cut -d: -f6)
+
+# What the command sees of this machine's environment: only the project's own
+# settings, never the machine's paths or tools.
+envs=(HOME="$user_home" LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games
+  TERM="${TERM:-dumb}" TERKOLO_CACHE="$cache" TERKOLO_DEBIAN="$release"
+  BUILD_DIR="${BUILD_DIR:-build-debian$release}")
+while IFS='=' read -r name _; do
+  case $name in
+  CI | CMAKE_ARGS | ASAN_BUILD_DIR | DEB_BUILD_OPTIONS | RUNS | GAMES | TERKOLO_*)
+    [[ $name == TERKOLO_CACHE || $name == TERKOLO_CALLER || $name == TERKOLO_DEBIAN ]] ||
+      envs+=("$name=${!name}")
+    ;;
+  esac
+done < <(env)
+
+in_root "${run_as[@]}" env -i "${envs[@]}" bash -c 'cd "$1" && shift && exec "$@"' \
+  in-debian "$here" "$@"
