@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder and checks what a desktop needs:
-# the program, a valid desktop entry, valid AppStream metadata and the icons;
-# and what Debian wants beside them: manual pages, copyright and changelog.
+# the program, a valid desktop entry, valid AppStream metadata, the icons and
+# the manual pages.
 # VERSION is the project's, which the metadata's latest release must name.
 set -euo pipefail
 build=$1
@@ -17,8 +17,6 @@ need() { [[ -e "$stage/usr/$1" ]] || { echo "missing: /usr/$1"; fail=1; }; }
 need games/terkolo
 need share/man/man6/terkolo.6.gz
 need share/man/cs/man6/terkolo.6.gz
-need share/doc/terkolo/copyright
-need share/doc/terkolo/changelog.gz
 need share/applications/$id.desktop
 need share/metainfo/$id.metainfo.xml
 need share/icons/hicolor/scalable/apps/$id.svg

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Terkolo's Debian source package and its binary package in a clean
+# Debian root, and checks them as Debian does:
+#   bash scripts/debian-package.sh 12     (or 13)
+# 1. The upstream tarball is `git archive` of HEAD (committed work only); the
+#    Debian files, kept in packaging/debian, become its debian/ folder.
+# 2. The root (scripts/in-debian.sh, a root of its own named "pkg") is taken
+#    back to the packages it was made with, then gets the Build-Depends and
+#    nothing else; dpkg-buildpackage builds source and binary as an
+#    unprivileged user, running the tests (dh_auto_test).
+# 3. lintian of that release on the .changes: any error or warning fails.
+# 4. autopkgtest runs debian/tests against the installed package.
+# 5. The package is built once more in another folder, later in time (by
+#    faketime), in another time zone, locale and umask; both builds' .deb
+#    files must be byte for byte the same (diffoscope says how they differ).
+# 6. The .deb installs, starts and is purged leaving none of its files.
+# The results are left in build-debian/<12|13>/. The root is taken back to
+# its first packages at the end, so the next build starts clean.
+set -euo pipefail
+
+fail() {
+  echo "debian-package: $*" >&2
+  exit 1
+}
+[[ $# -eq 1 && ($1 == 12 || $1 == 13) ]] || fail "usage: bash scripts/debian-package.sh 12|13"
+release=$1
+top=$(cd "$(dirname "$0")/.." && pwd)
+
+# On this machine: go into the root, where the rest of this script runs.
+if [[ ${TERKOLO_DEBIAN:-} != "$release" ]]; then
+  TERKOLO_DEBIAN_ROOT=pkg exec bash "$top/scripts/in-debian.sh" "$release" \
+    bash "$top/scripts/debian-package.sh" "$release"
+fi
+
+step() { printf '\n=== %s (%s s)\n' "$*" "$SECONDS"; }
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+apt() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o Dpkg::Use-Pty=0 \
+    --no-install-recommends "$@"
+}
+
+# The packages the root was made with; anything beyond them is purged before
+# and after the work, so the build sees only its Build-Depends.
+base=/var/lib/terkolo-base-packages
+installed() { dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
+[[ -f $base ]] || installed | "${sudo[@]}" tee "$base" >/dev/null
+back_to_base() {
+  local extra
+  extra=$(comm -13 "$base" <(installed))
+  if [[ -n $extra ]]; then
+    # shellcheck disable=SC2086
+    apt purge --autoremove $extra >/dev/null
+  fi
+  extra=$(comm -13 "$base" <(installed))
+  [[ -z $extra ]] || fail "could not take the root back to its first packages: $extra"
+}
+step "Taking the root back to its first packages"
+back_to_base
+trap 'back_to_base' EXIT
+
+# The builds run as a user without privileges: the caller, or one of our own
+# when the caller is root.
+builder=()
+if [[ $(id -u) -eq 0 ]]; then
+  id terkolo-build >/dev/null 2>&1 || useradd --create-home --shell /bin/bash terkolo-build
+  builder=(setpriv --reuid=terkolo-build --regid=terkolo-build --init-groups
+    env HOME=/home/terkolo-build USER=terkolo-build LOGNAME=terkolo-build)
+fi
+as_builder() { "${builder[@]}" "$@"; }
+
+# The version is the changelog's (as committed), upstream part before the last hyphen.
+version=$(git -C "$top" -c safe.directory="$top" show HEAD:packaging/debian/changelog |
+  sed -n '1s/^terkolo (\([^)]*\)).*/\1/p')
+[[ -n $version ]] || fail "no version at the top of packaging/debian/changelog"
+upstream=${version#*:}
+upstream=${upstream%-*}
+if [[ -n $(git -C "$top" -c safe.directory="$top" status --porcelain --untracked-files=no) ]]; then
+  echo "Note: the checkout has uncommitted changes; the package is made of HEAD without them."
+fi
+
+work=$(mktemp -d /tmp/terkolo-deb.XXXXXX)
+chmod 755 "$work"
+[[ ${#builder[@]} -eq 0 ]] || chown terkolo-build: "$work"
+out=$top/build-debian/$release
+rm -rf "$out"
+mkdir -p "$out"
+
+step "Upstream tarball terkolo_$upstream.orig.tar.gz from git archive HEAD"
+orig=terkolo_$upstream.orig.tar.gz
+git -C "$top" -c safe.directory="$top" archive --format=tar --prefix="terkolo-$upstream/" HEAD |
+  gzip -9n >"$work/$orig"
+chmod 644 "$work/$orig"
+
+# unpack DIR: the upstream tarball unpacked in DIR, with packaging/debian as debian/.
+unpack() {
+  as_builder mkdir -p "$1"
+  as_builder tar -xzf "$work/$orig" -C "$1"
+  as_builder cp -a "$1/terkolo-$upstream/packaging/debian" "$1/terkolo-$upstream/debian"
+}
+unpack "$work/first"
+ln -s "../$orig" "$work/first/$orig"
+
+step "Build-Depends"
+apt update -qq
+apt build-dep "$work/first/terkolo-$upstream" >/dev/null
+
+step "dpkg-buildpackage, source and binary, with the tests"
+jobs=(DEB_BUILD_OPTIONS="parallel=2")
+(cd "$work/first/terkolo-$upstream" && umask 022 &&
+  as_builder env "${jobs[@]}" dpkg-buildpackage -us -uc -sa) ||
+  fail "the package did not build"
+results=(terkolo_"$version".dsc "$orig" terkolo_"$version".debian.tar.xz
+  terkolo_"$version"_amd64.changes terkolo_"$version"_amd64.buildinfo
+  terkolo_"$version"_amd64.deb terkolo-dbgsym_"$version"_amd64.deb)
+for f in "${results[@]}"; do
+  cp -L "$work/first/$f" "$out/" || fail "the build left no $f"
+done
+changes=$out/terkolo_"$version"_amd64.changes
+deb=$out/terkolo_"$version"_amd64.deb
+
+step "The tools to check the package"
+apt install lintian autopkgtest faketime locales >/dev/null
+
+step "lintian (errors and warnings fail; every other tag shown)"
+as_builder lintian --version
+as_builder lintian --fail-on error,warning --display-info --display-experimental --pedantic \
+  --show-overrides "$changes" | tee "$out/lintian.txt" ||
+  fail "lintian found errors or warnings (build-debian/$release/lintian.txt)"
+
+step "autopkgtest on the installed package"
+user=()
+[[ ${#builder[@]} -eq 0 ]] || user=(--user terkolo-build)
+# Exit status 2 is "at least one test was skipped": none of ours may be.
+"${sudo[@]}" autopkgtest "${user[@]}" --output-dir "$work/autopkgtest" "$changes" -- null ||
+  fail "autopkgtest failed (status $?)"
+cp "$work/autopkgtest/summary" "$out/autopkgtest-summary.txt"
+cat "$out/autopkgtest-summary.txt"
+
+step "The same package built again: another folder, time, time zone, locale and umask"
+# cs_CZ.UTF-8 sorts and writes numbers otherwise than C.UTF-8; UTC+14 is
+# another day than UTC for half of it; faketime moves the clock 398 days on.
+"${sudo[@]}" sed -i 's/^# *cs_CZ.UTF-8 UTF-8/cs_CZ.UTF-8 UTF-8/' /etc/locale.gen
+"${sudo[@]}" locale-gen >/dev/null
+second=$work/second/elsewhere/deeper
+unpack "$second"
+(cd "$second/terkolo-$upstream" && umask 002 &&
+  as_builder env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 TZ=XYZ-14 \
+    DEB_BUILD_OPTIONS="parallel=2 nocheck" DEB_BUILD_PROFILES=nocheck faketime -f +398d dpkg-buildpackage -us -uc -b) ||
+  fail "the second build failed"
+same=1
+for f in terkolo_"$version"_amd64.deb terkolo-dbgsym_"$version"_amd64.deb; do
+  if cmp "$out/$f" "$second/$f"; then
+    echo "identical: $f ($(sha256sum <"$out/$f" | cut -c1-16)…)"
+  else
+    same=0
+    [[ -n $(command -v diffoscope) ]] || apt install diffoscope-minimal >/dev/null
+    diffoscope --text "$out/${f%.deb}.diffoscope.txt" "$out/$f" "$second/$f" || true
+    echo "differs: $f (build-debian/$release/${f%.deb}.diffoscope.txt)"
+  fi
+done
+[[ $same -eq 1 ]] || fail "the two builds differ"
+
+step "Install, start and purge the .deb"
+apt install "$deb" >/dev/null
+files=$(dpkg -L terkolo | while read -r f; do [[ -f $f ]] && echo "$f"; done)
+env -u DISPLAY /usr/games/terkolo --version | head -n 1
+env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 5 /usr/games/terkolo && status=0 || status=$?
+# Offscreen, the program runs until it is stopped: still running after 5 s is a start.
+[[ $status -eq 124 ]] || fail "the installed program did not keep running offscreen (status $status)"
+apt purge terkolo >/dev/null
+left=$(for f in $files; do [[ -e $f ]] && echo "$f"; done)
+[[ -z $left ]] || fail "files left after purging: $left"
+! dpkg-query -W terkolo 2>/dev/null | grep -q . || fail "terkolo is still known to dpkg after purge"
+echo "installed $(wc -l <<<"$files") files, started, purged, nothing left"
+
+step "Done"
+ls -l "$out"
