@@ -2,9 +2,9 @@
 #include "main.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include "command_line.h"
+#include "own_look.h"
 
 int main(int argc, char* argv[]) {
   // Help, version and mistakes are answered before Qt starts, as it needs a display.
@@ -17,8 +17,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.terkolo.Terkolo"));
-  // The window is laid out to the pixel; one style keeps it so on every desktop.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The window is laid out and coloured to the pixel, the same on every
+  // desktop, light or dark: red, blue and silver carry the game's meaning.
+  terkolo::useOwnLook();
 
   TMain Main;
   QApplication::setWindowIcon(Main.windowIcon());

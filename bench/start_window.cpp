@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "command_line.h"
 #include "main.h"
 #endif
+#include "own_look.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.terkolo.Terkolo"));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  terkolo::useOwnLook();
 
 #ifdef TERKOLO_MAIN_WINDOW
   TMain Main;

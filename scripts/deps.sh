@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-lato
   xvfb xauth xdotool libxcb1-dev
+  qt6-gtk-platformtheme
   desktop-file-utils appstream dpkg-dev
   scdoc groff-base man-db lintian
 )

@@ -15,6 +15,8 @@ namespace terkolo {
 // narrowest stretch is shown at that stretch, and the field scrolls it as
 // usual, keeping the newest characters in view. Lives as long as the field.
 class FieldTextFit : public QObject {
+  Q_OBJECT
+
  public:
   explicit FieldTextFit(QLineEdit* field);
 

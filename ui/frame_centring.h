@@ -17,6 +17,8 @@ namespace terkolo {
 // is placed at once as if it had none, and placed again, once, when a frame
 // turns up. With no window manager the frame is the client area.
 class FrameCentring : public QObject {
+  Q_OBJECT
+
  public:
   explicit FrameCentring(QWidget* window);
 

@@ -13,6 +13,8 @@ namespace terkolo {
 // window is on a screen, so the picture is chosen again when the label is
 // shown or moves to another screen.
 class PictureLabel : public QLabel {
+  Q_OBJECT
+
  public:
   PictureLabel(const QString& base, int side, QWidget* parent = nullptr);
 

@@ -11,6 +11,8 @@ namespace terkolo {
 // cut off at the edges. Only a text too wide even at the narrowest stretch is
 // drawn smaller, still on that baseline.
 class SignatureLabel : public QLabel {
+  Q_OBJECT
+
  public:
   using QLabel::QLabel;
 

@@ -13,6 +13,8 @@ namespace terkolo {
 // oldest values instead, marked with "…", so the newest always show. Only the
 // drawing changes: text() stays what the game wrote.
 class ThrowListLabel : public QLabel {
+  Q_OBJECT
+
  public:
   using QLabel::QLabel;
 

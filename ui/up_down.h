@@ -15,6 +15,8 @@ namespace terkolo {
 // Spinner arrows bound to an edit field (the buddy), which shows the position.
 // Up/Down keys in the buddy step like the arrows. The arrows never take focus.
 class UpDown : public QWidget {
+  Q_OBJECT
+
  public:
   UpDown(SpinnerModel model, QLineEdit* buddy, QWidget* parent);
 

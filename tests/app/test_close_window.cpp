@@ -3,8 +3,7 @@
 // window's own account: the application is told not to quit when its last
 // window closes, so only the window can end the event loop here.
 
-#include <QStyleFactory>
-
+#include "own_look.h"
 #include "window_driver.h"
 
 class TestCloseWindow : public QObject {
@@ -12,7 +11,7 @@ class TestCloseWindow : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    terkolo::useOwnLook();
     QApplication::setQuitOnLastWindowClosed(false);
   }
 

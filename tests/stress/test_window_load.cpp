@@ -3,19 +3,19 @@
 // middle, and the memory the process holds must not grow with their number.
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
 #include <cstdio>
 #include <vector>
 
 #include "heap.h"
+#include "own_look.h"
 #include "window_games.h"
 
 class TestWindowLoad : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  void initTestCase() { terkolo::useOwnLook(); }
 
   // Every batch plays the same games (same seed; only the order draw differs),
   // so once the first batches have filled Qt's caches (glyphs, text layouts,

@@ -7,10 +7,10 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QTest>
 
 #include "fonts.h"
+#include "own_look.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class TestFonts : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  void initTestCase() { terkolo::useOwnLook(); }
 
   void chosen_family_is_installed_or_left_as_named() {
     const QStringList families = QFontDatabase::families();

@@ -3,10 +3,10 @@
 // scorer plays them.
 
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QToolButton>
 
 #include "game.h"
+#include "own_look.h"
 #include "up_down.h"
 #include "window_driver.h"
 
@@ -29,7 +29,7 @@ class TestGames : public QObject {
   }
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  void initTestCase() { terkolo::useOwnLook(); }
   void init() { QVERIFY(open()); }
   void cleanup() { m.reset(); }
 

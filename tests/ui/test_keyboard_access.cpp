@@ -3,9 +3,9 @@
 // about the fields whose purpose a sighted user reads off their surroundings.
 
 #include <QAccessible>
-#include <QStyleFactory>
 #include <QToolButton>
 
+#include "own_look.h"
 #include "up_down.h"
 #include "window_driver.h"
 
@@ -33,7 +33,7 @@ class TestKeyboardAccess : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  void initTestCase() { terkolo::useOwnLook(); }
 
   void tab_chains_data() {
     QTest::addColumn<QString>("phase");

@@ -9,13 +9,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
 
 #include "fonts.h"
 #include "frame_centring.h"
+#include "own_look.h"
 #include "up_down.h"
 #include "virtual_key.h"
 #include "window_driver.h"
@@ -32,7 +32,7 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  void initTestCase() { terkolo::useOwnLook(); }
 
   void window() {
     TMain m;

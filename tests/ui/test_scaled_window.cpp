@@ -5,9 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QStyleFactory>
 #include <cmath>
 
+#include "own_look.h"
 #include "picture_label.h"
 #include "window_driver.h"
 
@@ -69,7 +69,7 @@ class TestScaledWindow : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    terkolo::useOwnLook();
     TMain m;
     if (m.devicePixelRatioF() <= 1.0) QSKIP("needs a scaled screen, e.g. QT_SCALE_FACTOR=2");
   }

@@ -6,9 +6,9 @@
 
 #include <QFontInfo>
 #include <QPainter>
-#include <QStyleFactory>
 
 #include "fonts.h"
+#include "own_look.h"
 #include "stretch_fit.h"
 #include "throw_list_label.h"
 #include "up_down.h"
@@ -118,7 +118,7 @@ class TestTextFit : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    terkolo::useOwnLook();
     QApplication::setCursorFlashTime(0);  // the caret always drawn, so always checked
   }
 
