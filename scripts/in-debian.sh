@@ -94,7 +94,10 @@ mkdir -p "$roots"
 exec 9>"$root.lock"
 
 # in_root COMMAND...: runs COMMAND in the root as root, with the mounts it
-# needs, all in a mount and process namespace that ends with it.
+# needs, all in a mount and process namespace that ends with it. The
+# namespace's first process waits for the command in the background, so a
+# signal reaches its trap at once; when it ends, every process left in the
+# namespace is killed and the mounts go with the namespace.
 in_root() {
   unshare --mount --pid --fork --kill-child --propagation private -- \
     bash -c '
@@ -107,6 +110,7 @@ in_root() {
         done
       }
       trap cleanup EXIT
+      trap "exit 129" HUP
       trap "exit 130" INT
       trap "exit 143" TERM
       mount -t proc proc "$root/proc"
@@ -117,8 +121,20 @@ in_root() {
       mount --bind "$cache" "$root$cache"
       mount --bind "$top" "$root$top"
       cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-      chroot "$root" "$@"
-    ' in-debian "$root" "$top" "$cache" "$@"
+      chroot "$root" "$@" <&0 &
+      wait $!
+    ' in-debian "$root" "$top" "$cache" "$@" <&0 &
+  local child=$!
+  # unshare itself ignores termination; the namespace's first process is
+  # the one to tell.
+  trap 'kill -TERM $(pgrep -P '"$child"') 2>/dev/null || true' HUP INT TERM
+  local status=0
+  while :; do
+    wait "$child" && status=0 || status=$?
+    kill -0 "$child" 2>/dev/null || break
+  done
+  trap - HUP INT TERM
+  return "$status"
 }
 
 apt_in_root() {
