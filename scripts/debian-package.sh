@@ -64,7 +64,11 @@ trap 'back_to_base' EXIT
 # when the caller is root.
 builder=()
 if [[ $(id -u) -eq 0 ]]; then
-  id terkolo-build >/dev/null 2>&1 || useradd --create-home --shell /bin/bash terkolo-build
+  if ! id terkolo-build >/dev/null 2>&1; then
+    # Debian 13's smallest root has no useradd.
+    command -v useradd >/dev/null || apt install passwd >/dev/null
+    useradd --create-home --shell /bin/bash terkolo-build
+  fi
   builder=(setpriv --reuid=terkolo-build --regid=terkolo-build --init-groups
     env HOME=/home/terkolo-build USER=terkolo-build LOGNAME=terkolo-build)
 fi
