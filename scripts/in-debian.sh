@@ -120,7 +120,7 @@ in_root() {
       mkdir -p "$root$cache" "$root$top"
       mount --bind "$cache" "$root$cache"
       mount --bind "$top" "$root$top"
-      cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+      cp -L /etc/resolv.conf /etc/hosts "$root/etc/" 2>/dev/null || true
       chroot "$root" "$@" <&0 &
       wait $!
     ' in-debian "$root" "$top" "$cache" "$@" <&0 &
@@ -180,11 +180,17 @@ fi
 flock -s 9
 
 # The caller, as a user of the same numbers inside, allowed to use sudo.
+# Written directly: Debian 13's minimal root has no useradd.
 uid=${caller%%:*} gid=${caller##*:}
 run_as=()
 if [[ $uid -ne 0 ]]; then
-  in_root sh -c "getent group $gid >/dev/null || groupadd -g $gid builder
-    getent passwd $uid >/dev/null || useradd -m -u $uid -g $gid -G sudo -s /bin/bash builder" ||
+  in_root sh -c "getent group $gid >/dev/null || echo builder:x:$gid: >>/etc/group
+    getent passwd $uid >/dev/null || { echo builder:x:$uid:$gid::/home/builder:/bin/bash >>/etc/passwd
+      echo 'builder:*:1::::::' >>/etc/shadow; }
+    home=\$(getent passwd $uid | cut -d: -f6)
+    mkdir -p \"\$home\" && chown $uid:$gid \"\$home\"
+    echo '#$uid ALL=(ALL:ALL) NOPASSWD: ALL' >/etc/sudoers.d/terkolo-caller
+    chmod 0440 /etc/sudoers.d/terkolo-caller" ||
     fail "adding the caller's user to the root failed"
   run_as=(setpriv --reuid="$uid" --regid="$gid" --init-groups)
 fi
