@@ -129,9 +129,15 @@ apt install lintian autopkgtest faketime locales >/dev/null
 
 step "lintian (errors and warnings fail; every other tag shown)"
 as_builder lintian --version
+# Judged by the tags shown: with --show-overrides lintian 2.116 also exits 2
+# for a warning that is overridden. Status 1 is lintian's own failure.
+status=0
 as_builder lintian --fail-on error,warning --display-info --display-experimental --pedantic \
-  --show-overrides "$changes" | tee "$out/lintian.txt" ||
-  fail "lintian found errors or warnings (build-debian/$release/lintian.txt)"
+  --show-overrides "$changes" >"$out/lintian.txt" 2>&1 || status=$?
+cat "$out/lintian.txt"
+if grep -q '^[EW]: ' "$out/lintian.txt" || [[ $status -ne 0 && $status -ne 2 ]]; then
+  fail "lintian found errors or warnings, or failed (status $status; build-debian/$release/lintian.txt)"
+fi
 
 step "autopkgtest on the installed package"
 user=()
