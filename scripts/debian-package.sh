@@ -50,8 +50,10 @@ back_to_base() {
   local extra
   extra=$(comm -13 "$base" <(installed))
   if [[ -n $extra ]]; then
+    # Only what the root was not made with goes; on Debian 13 that includes
+    # systemd, which some test tools pull in and apt counts as essential.
     # shellcheck disable=SC2086
-    apt purge --autoremove $extra >/dev/null
+    apt purge --autoremove --allow-remove-essential $extra >/dev/null
   fi
   extra=$(comm -13 "$base" <(installed))
   [[ -z $extra ]] || fail "could not take the root back to its first packages: $extra"
@@ -174,13 +176,13 @@ done
 
 step "Install, start and purge the .deb"
 apt install "$deb" >/dev/null
-files=$(dpkg -L terkolo | while read -r f; do [[ -f $f ]] && echo "$f"; done)
+files=$(dpkg -L terkolo | while read -r f; do if [[ -f $f ]]; then echo "$f"; fi; done)
 env -u DISPLAY /usr/games/terkolo --version | head -n 1
 env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 5 /usr/games/terkolo && status=0 || status=$?
 # Offscreen, the program runs until it is stopped: still running after 5 s is a start.
 [[ $status -eq 124 ]] || fail "the installed program did not keep running offscreen (status $status)"
 apt purge terkolo >/dev/null
-left=$(for f in $files; do [[ -e $f ]] && echo "$f"; done)
+left=$(for f in $files; do if [[ -e $f ]]; then echo "$f"; fi; done)
 [[ -z $left ]] || fail "files left after purging: $left"
 ! dpkg-query -W terkolo 2>/dev/null | grep -q . || fail "terkolo is still known to dpkg after purge"
 echo "installed $(wc -l <<<"$files") files, started, purged, nothing left"
