@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xdotool libxcb1-dev
   qt6-gtk-platformtheme
   desktop-file-utils appstream dpkg-dev
-  scdoc groff-base man-db lintian
+  scdoc groff-base man-db
 )
 packages+=("$@")
 
