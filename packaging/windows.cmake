@@ -2,13 +2,14 @@
 # Windows: terkolo.exe with the DLLs it needs in one folder, as an NSIS
 # installer (under Program Files, a Start-menu shortcut, an uninstaller that
 # Windows lists) and as a portable zip of the same folder.
+# The DLLs come from beside the built program, stripped as the tests ran them.
 install(TARGETS terkolo RUNTIME DESTINATION .)
 terkolo_windows_runtime(runtime)
 foreach(entry ${runtime})
   string(REPLACE "|" ";" entry ${entry})
-  list(GET entry 0 file)
   list(GET entry 1 subdir)
-  install(FILES ${file} DESTINATION ${subdir})
+  list(GET entry 2 name)
+  install(FILES $<TARGET_FILE_DIR:terkolo>/${subdir}/${name} DESTINATION ${subdir})
 endforeach()
 
 set(CPACK_GENERATOR NSIS ZIP)

@@ -25,19 +25,16 @@ copy_fonts() {
   ls "$1" | grep -q . || return 1
 }
 
-# start_xvfb: a virtual X server on a free display, stopped when the script ends.
+# start_xvfb: a virtual X server on a display it finds free itself (others
+# may run beside it, in other roots too), stopped when the script ends.
 start_xvfb() {
-  local n
-  for n in $(seq 80 99); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$n ]] && export DISPLAY=:$n && return 0
-      sleep 0.1
-    done
-    return 1
-  done
-  return 1
+  local fifo n=""
+  fifo=$(mktemp -u) && mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  [[ -n $n ]] || return 1
+  export DISPLAY=:$n
 }

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Qt for 64-bit Windows from Debian's own qtbase source, with Debian's
-# MinGW-w64 and the host's Qt tools of the same version: shared (DLLs), with
-# only what Terkolo and its tests use. The result goes into a cache outside
-# the checkout, one folder per Qt version and set of options, and is reused
-# while it is complete; it only takes its final name once fully installed.
+# Builds Qt for 64-bit Windows from Debian's own qtbase source, Debian's
+# patches applied, with Debian's MinGW-w64 for the Universal C Runtime and the
+# host's Qt tools of the same version: shared (DLLs), with only what Terkolo
+# and its tests use. The result goes into a cache outside the checkout, one
+# folder per Qt version, set of options and toolchain, and is reused while it
+# is complete; it only takes its final name once fully installed.
 # Prints the folder (a CMAKE_PREFIX_PATH) on standard output; all else goes
 # to standard error.
-# TERKOLO_QT_WINDOWS_CACHE picks the cache (default ~/.cache/terkolo);
-# TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in (default inside it).
+# TERKOLO_QT_WINDOWS_CACHE picks the cache (default TERKOLO_CACHE, or
+# ~/.cache/terkolo); TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in
+# (default inside it).
 set -euo pipefail
 exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
+toolchain=$root/cmake/mingw-w64-ucrt64.cmake
+compiler=x86_64-w64-mingw32ucrt-g++
 
 fail() {
   echo "windows-qt: $*" >&2
@@ -24,25 +27,35 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
 upstream=${version%%+*}
 upstream=${upstream%%-*}
 
-# No Direct2D: its plugin is not needed; DirectWrite 3 goes with it, since
-# Qt's Gui builds that font database only together with Direct2D (the
-# windows plugin uses GDI's by default anyway).
+# Core, Gui, Widgets and Test; of the plugins only the windows and offscreen
+# platforms (and the minimal one, which Qt always builds). The program draws
+# with Fusion, which is part of Widgets, so no style plugin; it reads no image
+# format that needs a plugin. Direct2D stays, as DirectWrite, Qt's font
+# engine on Windows, is built only with it; its 1.1 level is what the
+# direct2d platform plugin needs, so that goes. Debian's source has no
+# wintab, hence no tablet events. -DINPUT_opengl=no is what keeps Qt's
+# dynamic OpenGL out as well.
 options=(
-  -release -shared -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr
-  -nomake examples -nomake tests -no-opengl -no-dbus
-  -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-  -no-feature-xml -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
-  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-pkg-config
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
+  -DFEATURE_style_windowsvista=OFF -DFEATURE_style_windows11=OFF
+  -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_pkg_config=OFF
 )
 key=$({
   echo "$version"
   printf '%s\n' "${options[@]}"
-  grep -v '^[[:space:]]*#' "$toolchain"  # its settings, not its comments
-  x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || true
+  grep -v '^[[:space:]]*#' "$toolchain" # its settings, not its comments
+  "$compiler" -dumpfullversion 2>/dev/null || true
+  dpkg-query -W g++-mingw-w64-ucrt64 mingw-w64-ucrt64-dev 2>/dev/null || true
 } | sha256sum | cut -c1-12)
 
-cache=${TERKOLO_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
-prefix=$cache/qt-$upstream-mingw64-$key
+cache=${TERKOLO_QT_WINDOWS_CACHE:-${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}}
+prefix=$cache/qt-$upstream-ucrt64-$key
 if [[ -f $prefix/.terkolo-complete ]]; then
   echo "Qt $version for Windows: cached in $prefix"
   echo "$prefix" >&3
@@ -77,14 +90,15 @@ if [[ ! -f $build/build.ninja || $(cat "$build/.terkolo-configured" 2>/dev/null)
   # Qt keeps features in CMake's cache; without it they follow the options.
   rm -f "$build/.terkolo-configured" "$build/CMakeCache.txt"
   mkdir -p "$build"
-  (cd "$build" && "$src/configure" -prefix "$prefix" "${options[@]}" -- \
-    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$cache/configure-$key.log" 2>&1 ||
+  cmake -G Ninja -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    >"$cache/configure-$key.log" 2>&1 ||
     fail "configuring Qt failed; see $cache/configure-$key.log"
   echo "$key" >"$build/.terkolo-configured"
 fi
 
-echo "Building Qt $upstream for Windows ($(nproc) jobs; 15 to 35 minutes on 2 cores when cold)"
+echo "Building Qt $upstream for Windows ($(nproc) jobs; about 20 minutes on 2 cores when cold)"
 ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
   fail "building Qt failed; see the end of $cache/build-$key.log"
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The whole Windows build on a Debian 12 machine: Qt for Windows (cached
-# outside the checkout), terkolo.exe and its tests cross-built with MinGW-w64
-# into build-windows/, the tests run under Wine on a virtual X server, then
-# the installer and the portable zip, and the installer tried in a fresh
-# Wine prefix. Stops at the first failure, saying what failed.
-# BUILD_DIR picks the build folder; TERKOLO_WERROR=ON makes warnings errors.
+# The whole Windows build, done in Debian 13: Qt for Windows from Debian 13's
+# qtbase source (cached outside the checkout), terkolo.exe and its tests
+# cross-built with MinGW-w64 for the Universal C Runtime into build-windows/,
+# the tests run under Wine on a virtual X server, then the installer and the
+# portable zip, both checked. Stops at the first failure, saying what failed.
+# On any other release it runs itself in a Debian 13 root
+# (scripts/in-debian.sh). BUILD_DIR picks the build folder; TERKOLO_WERROR=ON
+# makes warnings errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,24 +18,34 @@ fail() {
   exit 1
 }
 
+# in-debian.sh names the Linux builds it makes build-debianN; the Windows
+# build keeps a folder of its own.
+build=${BUILD_DIR:-build-windows}
+[[ -n ${TERKOLO_DEBIAN:-} && $build == "build-debian$TERKOLO_DEBIAN" ]] && build=build-windows
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+if [[ $release != 13 ]]; then
+  step "Into a Debian 13 root"
+  BUILD_DIR=$build exec bash scripts/in-debian.sh 13 bash scripts/windows.sh
+fi
+
 step "Debian packages"
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 \
-  wine wine64 nsis googletest dpkg-dev xvfb xauth xdotool unzip || fail "installing packages failed"
+bash scripts/deps.sh g++-mingw-w64-ucrt64 mingw-w64-tools wine wine64 nsis googletest \
+  dpkg-dev xvfb xauth xdotool unzip imagemagick || fail "installing packages failed"
 
 step "Qt for Windows"
 qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
 [[ -d $qt ]] || fail "Qt for Windows is missing"
 
-build=${BUILD_DIR:-build-windows}
 build_path=$(realpath -m "$build")
 step "Configuring $build"
-# A build made against another Qt starts afresh.
-if [[ -f $build/CMakeCache.txt ]] && ! grep -qF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
-  rm -f "$build/CMakeCache.txt"
+# A build made against another Qt (another toolchain, another release)
+# starts afresh, its Wine prefix included.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-ucrt64.cmake" \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
   -DTERKOLO_WERROR="${TERKOLO_WERROR:-OFF}" >/dev/null || fail "configuring $build failed"
 
 step "Building terkolo.exe and the tests"
@@ -53,7 +65,7 @@ copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fon
 
 # The tests find Qt's and the MinGW runtime's DLLs here; Qt finds its plugins
 # beside Qt6Core.dll. The offscreen platform reads fonts from a folder.
-runtime_dir() { dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")")"; }
+runtime_dir() { dirname "$(realpath "$(x86_64-w64-mingw32ucrt-g++ -print-file-name="$1")")"; }
 export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(runtime_dir libstdc++-6.dll)");$(winepath -w "$(runtime_dir libwinpthread-1.dll)")"
 export QT_QPA_FONTDIR=$(winepath -w "$fonts")
 # Qt Test writes to the debugger's channel unless told otherwise.
@@ -71,8 +83,11 @@ installer=$build/terkolo-$version-win64.exe
 zip=$build/terkolo-$version-win64.zip
 [[ -f $installer && -f $zip ]] || fail "the installer or the zip is missing"
 rm -rf "$build/zip-check" && mkdir "$build/zip-check" && unzip -q "$zip" -d "$build/zip-check"
-bash tests/windows/check_deployed.sh "$build/zip-check/terkolo-$version-win64" ||
-  fail "the portable zip lacks a DLL"
+unpacked=$build/zip-check/terkolo-$version-win64
+bash tests/windows/check_deployed.sh "$unpacked" || fail "the portable zip's folder failed its check"
+bash tests/windows/check_opens.sh "$unpacked/terkolo.exe" || fail "the portable zip's program failed"
+echo "sizes: folder $(du -sk "$unpacked" | cut -f1) KiB, installer $(du -k "$installer" | cut -f1) KiB," \
+  "zip $(du -k "$zip" | cut -f1) KiB"
 
 step "Installer in a fresh Wine prefix"
 bash tests/windows/check_installer.sh "$installer" "$build_path/install-check" ||

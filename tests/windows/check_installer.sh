@@ -33,21 +33,7 @@ wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
 echo "installed: $(cd "$program" && ls | tr '\n' ' ')"
 echo "shortcut: ${shortcut#"$WINEPREFIX"/}"
 
-wine "$program/terkolo.exe" &
-app=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Terkolo$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.2
-done
-[[ -n $window ]] || fail "the installed program opened no window"
-echo "window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
-# taskkill without /F asks the program's windows to close, as the close button does.
-wine taskkill /IM terkolo.exe >/dev/null 2>&1 || fail "the close request could not be sent"
-code=0
-wait "$app" || code=$?
-((code == 0)) || fail "closing the window ended the program with $code"
-echo "closed with 0"
+bash "$(dirname "$0")/check_opens.sh" "$program/terkolo.exe" || fail "the installed program failed"
 
 wine "$program/Uninstall.exe" /S && wineserver -w || fail "the silent uninstall failed"
 [[ ! -e $program ]] || fail "the uninstall left $(ls "$program")"
