@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,13 +21,16 @@ class TestWindowLoad : public QObject {
   // Every batch plays the same games (same seed; only the order draw differs),
   // so once the first batches have filled Qt's caches (glyphs, text layouts,
   // styles) for them, a batch needs no new memory unless something is lost
-  // on the way.
+  // on the way. A loss comes back with every batch; a cache Qt fills once
+  // more later (Qt 6.8 on Windows does, by 36 KiB) is one step, so the
+  // largest single step is left out of the growth.
   void memory_does_not_grow_with_games() {
     constexpr int kWarmUpBatches = 2;
     constexpr int kBatches = 6;
     constexpr int kBatch = 50;
-    // Less than one lost block (at least 32 bytes) per game.
-    constexpr long kTolerance = 32 * kBatch * kBatches / 4;
+    // Less than one lost block (at least 32 bytes) per game, over the
+    // batches but the one with the largest step.
+    constexpr long kTolerance = 32 * kBatch * (kBatches - 1) / 4;
 
     TMain window;
     window.show();
@@ -56,11 +60,16 @@ class TestWindowLoad : public QObject {
         "%s\nVmRSS %ld kB after warm-up, %ld kB at the end; VmHWM %ld kB\n",
         (kWarmUpBatches + kBatches) * kBatch, heap[0], kBatch, qPrintable(figures), rssAfterWarmUp,
         stress::statusKb("VmRSS"), stress::statusKb("VmHWM"));
-    const long growth = heap.back() - heap.front();
+    long largestStep = 0;
+    for (std::size_t i = 1; i < heap.size(); ++i)
+      largestStep = std::max(largestStep, heap[i] - heap[i - 1]);
+    const long growth = heap.back() - heap.front() - largestStep;
     QVERIFY2(growth < kTolerance,
-             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 games")
+             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 games, "
+                                       "its largest step of %3 bytes aside")
                             .arg(growth)
-                            .arg(kBatches * kBatch)));
+                            .arg((kBatches - 1) * kBatch)
+                            .arg(largestStep)));
   }
 };
 
