@@ -38,3 +38,14 @@ start_xvfb() {
   [[ -n $n ]] || return 1
   export DISPLAY=:$n
 }
+
+# find_window title-pattern: the id of the first window whose title matches,
+# waiting up to 30 s for it; fails when none comes.
+find_window() {
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [[ -n $id ]] && break
+    sleep 0.2
+  done
+  [[ -n $id ]] && echo "$id"
+}

@@ -62,12 +62,7 @@ shoot() {
   local name=$1 app window box geometry width height
   wine "$program" &
   app=$!
-  window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --name '^Terkolo$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-    sleep 0.2
-  done
-  [[ -n $window ]] || fail "$name: no window"
+  window=$(find_window '^Terkolo$') || fail "$name: no window"
   sleep 2
   import -window "$window" "$shots/$name-window.png"
   # The start button, at (272, 272) and 169×33 in the window's own pixels.
@@ -75,12 +70,7 @@ shoot() {
   width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
   height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
   xdotool mousemove --window "$window" $((width * 356 / 736)) $((height * 288 / 344)) click 1
-  box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --name '^Chyba$' 2>/dev/null | head -1) && [[ -n $box ]] && break
-    sleep 0.2
-  done
-  [[ -n $box ]] || fail "$name: no error box after the start button"
+  box=$(find_window '^Chyba$') || fail "$name: no error box after the start button"
   sleep 2
   import -window "$box" "$shots/$name-error.png"
   wine taskkill /F /IM "$(basename "$program")" >/dev/null 2>&1 || true

@@ -10,15 +10,11 @@ fail() {
   echo "check_opens: $*" >&2
   exit 1
 }
+source "$(dirname "$0")/../../scripts/windows-env.sh"
 unset WINEPATH
 wine "$program" &
 app=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Terkolo$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.2
-done
-[[ -n $window ]] || fail "$program opened no window"
+window=$(find_window '^Terkolo$') || fail "$program opened no window"
 echo "window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 # taskkill without /F asks the program's windows to close, as the close button does.
 wine taskkill /IM "$(basename "$program")" >/dev/null 2>&1 || fail "the close request could not be sent"
