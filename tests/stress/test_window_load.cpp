@@ -21,16 +21,18 @@ class TestWindowLoad : public QObject {
   // Every batch plays the same games (same seed; only the order draw differs),
   // so once the first batches have filled Qt's caches (glyphs, text layouts,
   // styles) for them, a batch needs no new memory unless something is lost
-  // on the way. A loss comes back with every batch; a cache Qt fills once
-  // more later (Qt 6.8 on Windows does, by 36 KiB) is one step, so the
-  // largest single step is left out of the growth.
+  // on the way. Some caches go on filling through the first batches measured
+  // (Qt 6.8 on Windows by up to 48 KiB, then flat; a few KiB here), so only
+  // the later half of them is judged. A loss comes back with every batch; a
+  // cache filled once more is one step, so the largest step is left out.
   void memory_does_not_grow_with_games() {
     constexpr int kWarmUpBatches = 2;
     constexpr int kBatches = 6;
     constexpr int kBatch = 50;
-    // Less than one lost block (at least 32 bytes) per game, over the
+    constexpr int kJudged = kBatches / 2;
+    // Less than one lost block (at least 32 bytes) per game, over the judged
     // batches but the one with the largest step.
-    constexpr long kTolerance = 32 * kBatch * (kBatches - 1) / 4;
+    constexpr long kTolerance = 32 * kBatch * (kJudged - 1) / 4;
 
     TMain window;
     window.show();
@@ -60,15 +62,16 @@ class TestWindowLoad : public QObject {
         "%s\nVmRSS %ld kB after warm-up, %ld kB at the end; VmHWM %ld kB\n",
         (kWarmUpBatches + kBatches) * kBatch, heap[0], kBatch, qPrintable(figures), rssAfterWarmUp,
         stress::statusKb("VmRSS"), stress::statusKb("VmHWM"));
+    const std::size_t first = heap.size() - 1 - kJudged;
     long largestStep = 0;
-    for (std::size_t i = 1; i < heap.size(); ++i)
+    for (std::size_t i = first + 1; i < heap.size(); ++i)
       largestStep = std::max(largestStep, heap[i] - heap[i - 1]);
-    const long growth = heap.back() - heap.front() - largestStep;
+    const long growth = heap.back() - heap[first] - largestStep;
     QVERIFY2(growth < kTolerance,
              qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 games, "
                                        "its largest step of %3 bytes aside")
                             .arg(growth)
-                            .arg((kBatches - 1) * kBatch)
+                            .arg(kJudged * kBatch)
                             .arg(largestStep)));
   }
 };
