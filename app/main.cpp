@@ -5,12 +5,14 @@
 
 #include "command_line.h"
 #include "own_look.h"
+#include "windows_font_engine.h"
 
 int main(int argc, char* argv[]) {
   // Help, version and mistakes are answered before Qt starts, as it needs a display.
   const CommandLine commandLine(CommandLine::arguments(argc, argv));
   if (!commandLine.opensWindow()) return commandLine.answer();
 
+  terkolo::useGdiFontEngine();
   QApplication app(argc, argv);
   // The display name follows the application name. Set on its own, X11 would
   // append it to every window title, and the error box is titled just "Chyba".

@@ -8,21 +8,32 @@ wine_prefix() {
   WINEPREFIX=$1 wineboot --init >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w
 }
 
-# copy_fonts folder fonts-folder-of-a-prefix: our stand-ins for Verdana,
-# Arial Black and Comic Sans MS into a folder of their own and into the prefix.
+# copy_fonts folder fonts-folder-of-a-prefix: our stand-ins for Verdana
+# (with its slanted face, as Verdana has one), Arial Black and Comic Sans MS
+# into a folder of their own and into the prefix, registered there as an
+# installer registers fonts: GDI finds fonts by the folder alone, DirectWrite
+# lists only registered ones. Needs WINEPREFIX.
 copy_fonts() {
   mkdir -p "$1" "$2"
-  local f
+  local f reg
+  reg=$(mktemp --suffix=.reg)
+  printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\n' >"$reg"
   for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
     /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf \
     /usr/share/fonts/truetype/lato/Lato-*.ttf \
     /usr/share/fonts/truetype/comic-neue/ComicNeue-*.ttf \
     /usr/share/fonts/opentype/comic-neue/ComicNeue-*.otf; do
     [[ -f $f ]] || continue
     cp -u "$f" "$1/"
     cp -u "$f" "$2/"
+    f=$(basename "$f")
+    printf '"%s (%s)"="%s"\n' "${f%.*}" "$([[ $f == *.otf ]] && echo OpenType || echo TrueType)" "$f" >>"$reg"
   done
-  ls "$1" | grep -q . || return 1
+  local rc=1
+  ls "$1" | grep -q . && wine regedit /S "$(winepath -w "$reg")" && wineserver -w && rc=0
+  rm -f "$reg"
+  return $rc
 }
 
 # start_xvfb: a virtual X server on a display it finds free itself (others

@@ -30,7 +30,7 @@ fi
 
 step "Debian packages"
 bash scripts/deps.sh g++-mingw-w64-ucrt64 mingw-w64-tools wine wine64 nsis googletest \
-  dpkg-dev xvfb xauth xdotool unzip imagemagick || fail "installing packages failed"
+  dpkg-dev xvfb xauth xdotool unzip imagemagick fonts-dejavu-extra || fail "installing packages failed"
 
 step "Qt for Windows"
 qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"

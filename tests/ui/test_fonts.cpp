@@ -11,6 +11,7 @@
 
 #include "fonts.h"
 #include "own_look.h"
+#include "windows_font_engine.h"
 
 namespace {
 
@@ -102,6 +103,28 @@ class TestFonts : public QObject {
     QCOMPARE(after.pixelSize(), before.pixelSize());
     QCOMPARE(QFontMetrics(chosen).height(), QFontMetrics(substituted).height());
     QVERIFY2(drawn(chosen) == beforeImage, "the sample is drawn alike, pixel for pixel");
+  }
+
+  // The platform setting the program starts Qt with on Windows.
+  void gdi_font_engine_data() {
+    QTest::addColumn<QByteArray>("set");
+    QTest::addColumn<QByteArray>("used");
+    QTest::newRow("nothing set") << QByteArray() << QByteArray("windows:nodirectwrite");
+    QTest::newRow("windows") << QByteArray("windows") << QByteArray("windows:nodirectwrite");
+    QTest::newRow("windows with options") << QByteArray("windows:darkmode=0:altgr")
+                                          << QByteArray("windows:darkmode=0:altgr:nodirectwrite");
+    QTest::newRow("already without DirectWrite")
+        << QByteArray("windows:nodirectwrite") << QByteArray("windows:nodirectwrite");
+    QTest::newRow("an engine chosen")
+        << QByteArray("windows:fontengine=freetype") << QByteArray("windows:fontengine=freetype");
+    QTest::newRow("another platform") << QByteArray("offscreen") << QByteArray("offscreen");
+    QTest::newRow("a platform named like it") << QByteArray("windowsx") << QByteArray("windowsx");
+  }
+
+  void gdi_font_engine() {
+    QFETCH(QByteArray, set);
+    QFETCH(QByteArray, used);
+    QCOMPARE(terkolo::withGdiFontEngine(set), used);
   }
 };
 

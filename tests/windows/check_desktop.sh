@@ -44,7 +44,8 @@ set_dpi() {
     wineserver -w
 }
 
-export QT_QPA_PLATFORM=windows QT_FORCE_STDERR_LOGGING=1
+# The font engine the program chooses for itself (ui/windows_font_engine.h).
+export QT_QPA_PLATFORM=windows:nodirectwrite QT_FORCE_STDERR_LOGGING=1
 for dpi in 120 144 192; do
   set_dpi "$dpi" || fail "setting LogPixels to $dpi failed"
   for test in "$@"; do

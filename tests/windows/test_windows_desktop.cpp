@@ -10,14 +10,22 @@
 #include <windows.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+#include <QtMath>
+#include <algorithm>
 
+#include "fonts.h"
 #include "main.h"
+#include "stretch_fit.h"
+#include "windows_font_engine.h"
 
 namespace {
 
@@ -64,6 +72,79 @@ class TestWindowsDesktop : public QObject {
              dark ? Qt::ColorScheme::Dark : Qt::ColorScheme::Light);
   }
 
+  // Each face the window names, or its stand-in, is the face DirectWrite
+  // draws, at every weight the window uses: no fallback to another family.
+  void faces_are_the_ones_chosen_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("Verdana") << QStringLiteral("Verdana") << false << false;
+    QTest::newRow("Verdana bold") << QStringLiteral("Verdana") << true << false;
+    QTest::newRow("Arial Black") << QStringLiteral("Arial Black") << true << false;
+    QTest::newRow("Comic Sans MS") << QStringLiteral("Comic Sans MS") << true << true;
+  }
+
+  void faces_are_the_ones_chosen() {
+    QFETCH(QString, named);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const QFontInfo face(terkolo::windowFont(named, 20, bold, italic));
+    QCOMPARE(face.family(), terkolo::chosenFamily(named));
+    QCOMPARE(face.italic(), italic);
+    QVERIFY(!face.fixedPitch());
+  }
+
+  // Text narrowed to fit is drawn narrowed at this scale, large or small: the
+  // ink of a text fitted to a room stays inside that room on the screen.
+  void narrowed_text_is_drawn_narrow_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("percent");  // the room, in percent of the text's full extent
+    QTest::newRow("signature") << QStringLiteral("Arial Black") << 96 << "WM" << 70;
+    QTest::newRow("throw field") << QStringLiteral("Arial Black") << 96 << "100" << 80;
+    QTest::newRow("factor") << QStringLiteral("Arial Black") << 64 << "WW" << 60;
+    QTest::newRow("turn's list") << QStringLiteral("Verdana") << 16 << "100, 100, 100, 100, " << 75;
+  }
+
+  void narrowed_text_is_drawn_narrow() {
+    QFETCH(QString, named);
+    QFETCH(int, pixels);
+    QFETCH(QString, text);
+    QFETCH(int, percent);
+    const QFont font = terkolo::windowFont(named, pixels, true);
+    const int room = terkolo::StretchFit::extent(text, font) * percent / 100;
+    const terkolo::StretchFit fit(font, text, room);
+    QVERIFY(fit.fits() && fit.stretch() < 100);
+    // Drawn as the window's backing store is, in device pixels at the scale.
+    const QFontMetrics metrics(fit.font());
+    QImage sheet(qCeil((room + 200) * scale_), qCeil((metrics.height() + 40) * scale_),
+                 QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(scale_);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setFont(fit.font());
+    painter.setPen(Qt::black);
+    painter.drawText(100, 20 + metrics.ascent(), text);
+    painter.end();
+    int left = sheet.width(), right = -1;
+    for (int y = 0; y < sheet.height(); ++y)
+      for (int x = 0; x < sheet.width(); ++x)
+        if (sheet.pixel(x, y) != qRgb(255, 255, 255)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    QVERIFY(right >= left);
+    // One device pixel of antialiasing at either end.
+    QVERIFY2(left >= qFloor(100 * scale_) - 1 && right <= qCeil((100 + room) * scale_),
+             qPrintable(QStringLiteral("ink %1..%2, room %3..%4 at stretch %5")
+                            .arg(left)
+                            .arg(right)
+                            .arg(100 * scale_)
+                            .arg((100 + room) * scale_)
+                            .arg(fit.stretch())));
+  }
+
   void window_covers_its_size_times_the_scale() {
     TMain m;
     m.show();
@@ -107,5 +188,11 @@ class TestWindowsDesktop : public QObject {
   }
 };
 
-QTEST_MAIN(TestWindowsDesktop)
+// The platform set up as the program sets it up.
+int main(int argc, char* argv[]) {
+  terkolo::useGdiFontEngine();
+  QApplication app(argc, argv);
+  TestWindowsDesktop test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_windows_desktop.moc"
