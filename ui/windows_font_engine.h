@@ -10,9 +10,10 @@ namespace terkolo {
 // than 64 device pixels whose font is stretched (the throw field, the
 // signature and the factor once narrowed to fit) is drawn at full width over
 // its narrowed advances: glyphs overlap and run out of their field. Qt's GDI
-// engine draws it narrowed, at every display scale, as Qt did before 6.8.
+// engine draws it narrowed at every display scale; "nodirectwrite" keeps Qt
+// on GDI even where it would switch to DirectWrite at scales other than 100 %.
 //
-// The platform setting (QT_QPA_PLATFORM) with the GDI engine asked for when it
+// The platform setting (QT_QPA_PLATFORM) with DirectWrite turned off when it
 // names the windows platform, or none, and says nothing of fonts; a setting
 // that chooses a font engine, or another platform, is kept as it is.
 QByteArray withGdiFontEngine(const QByteArray& platform);
