@@ -72,8 +72,8 @@ class TestWindowsDesktop : public QObject {
              dark ? Qt::ColorScheme::Dark : Qt::ColorScheme::Light);
   }
 
-  // Each face the window names, or its stand-in, is the face DirectWrite
-  // draws, at every weight the window uses: no fallback to another family.
+  // Each face the window names, or its stand-in, is the face drawn, at every
+  // weight the window uses: no fallback to another family.
   void faces_are_the_ones_chosen_data() {
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("bold");
