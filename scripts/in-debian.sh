@@ -44,41 +44,19 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 here=$PWD
 [[ $here == "$top" || $here == "$top"/* ]] || here=$top
 
-# The first URI of this machine's apt sources that serves the given suite
-# (deb822 .sources files and one-line .list files alike). Comment lines are
-# passed over: they may name other archives.
-mirror_for() {
-  local suite=$1 f
-  shopt -s nullglob
-  for f in /etc/apt/sources.list.d/*.sources; do
-    awk -v want="$suite" 'BEGIN { RS = ""; FS = "\n" }
-      {
-        types = ""; uris = ""; suites = ""
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^[[:space:]]*#/) continue
-          if ($i ~ /^Types:/) types = substr($i, 7)
-          if ($i ~ /^URIs:/) uris = substr($i, 6)
-          if ($i ~ /^Suites:/) suites = substr($i, 8)
-        }
-        if (types !~ /(^|[[:space:]])deb([[:space:]]|$)/) next
-        n = split(suites, s, /[[:space:]]+/)
-        for (j = 1; j <= n; j++) if (s[j] == want) { split(uris, u, /[[:space:]]+/); print (u[1] != "" ? u[1] : u[2]); exit }
-      }' "$f"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f $f ]] || continue
-    sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+).*/\2 \3/p' "$f" |
-      awk -v want="$suite" '$2 == want { print $1 }'
-  done
-}
-
+# The mirrors this machine's apt takes its own release from serve the other
+# releases too. apt may not have read their Release files yet (lists
+# cleaned away): then once more after an update.
 host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [[ -n $host_codename ]] || fail "this machine's Debian release is unknown (/etc/os-release)"
-archive=$(mirror_for "$host_codename" | head -n 1)
-security=$(mirror_for "$host_codename-security" | head -n 1)
-[[ -n $archive ]] || fail "no Debian mirror for $host_codename in this machine's apt sources"
-archive=${archive%/}
-security=${security%/}
+mirror() { bash "$top/scripts/debian-mirror.sh" "$1"; }
+if ! archive=$(mirror "$host_codename" 2>/dev/null); then
+  echo "Reading apt's package lists to find the Debian mirror"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+  archive=$(mirror "$host_codename") || fail "no Debian mirror for $host_codename in this machine's apt sources"
+fi
+security=$(mirror "$host_codename-security") ||
+  echo "in-debian: no Debian security mirror in this machine's apt sources: the root goes without" >&2
 
 command -v mmdebstrap >/dev/null || {
   echo "Installing mmdebstrap"
