@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# check_debian_mirror.sh SCRIPT: runs scripts/debian-mirror.sh on a table of
-# apt sources trees, each with the package lists an `apt-get update` would
-# have left (a Release file and an empty index per archive), offline.
+# check_apt_sources.sh SCRIPTS: runs debian-mirror.sh and deb-src.sh --print
+# from the folder SCRIPTS on tables of apt sources trees, each with the
+# package lists an `apt-get update` would have left (a Release file and an
+# empty index per archive), offline.
 set -euo pipefail
-script=$1
+scripts=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 arch=$(dpkg --print-architecture)
@@ -38,21 +39,23 @@ for a in "${archives[@]}"; do
   : >"${base}_${component}_binary-${arch}_Packages"
 done
 
-# check NAME SUITE EXPECTED: the tree on standard input is files, each
-# begun by "== PATH" (under etc/apt). EXPECTED is the URI printed, or
-# "! TEXT": the script fails and its message holds TEXT.
-check() {
-  local name=$1 suite=$2 expected=$3 tree=$work/tree out status=0 line file=
+# tree: makes $tree from standard input: files, each begun by "== PATH"
+# (under etc/apt); lines after "=>" go to $tree/expected.
+tree() {
+  local line file=
+  tree=$work/tree
   rm -rf "$tree"
-  mkdir -p "$tree/etc/apt/sources.list.d" "$tree/etc/apt/apt.conf.d" "$tree/var/lib/apt" "$tree/var/cache/apt" "$tree/var/lib/dpkg"
+  mkdir -p "$tree/etc/apt/sources.list.d" "$tree/etc/apt/apt.conf.d" "$tree/var/lib/apt" \
+    "$tree/var/cache/apt" "$tree/var/lib/dpkg"
   cp -r "$lists" "$tree/var/lib/apt/lists"
   : >"$tree/var/lib/dpkg/status"
+  : >"$tree/expected"
   while IFS= read -r line; do
-    if [[ $line == "== "* ]]; then
-      file=$tree/etc/apt/${line#== }
-    else
-      printf '%s\n' "$line" >>"$file"
-    fi
+    case $line in
+    "== "*) file=$tree/etc/apt/${line#== } ;;
+    "=>") file=$tree/expected ;;
+    *) printf '%s\n' "$line" >>"$file" ;;
+    esac
   done
   cat >"$tree/apt.conf" <<CONF
 Dir::Etc "$tree/etc/apt/";
@@ -62,7 +65,15 @@ Dir::Cache "$tree/var/cache/apt/";
 APT::Architecture "$arch";
 APT::Architectures { "$arch"; };
 CONF
-  out=$(APT_CONFIG=$tree/apt.conf bash "$script" "$suite" 2>&1) || status=$?
+}
+
+# check NAME SUITE EXPECTED: debian-mirror.sh SUITE on the tree on standard
+# input. EXPECTED is the URI printed, or "! TEXT": the script fails and its
+# message holds TEXT.
+check() {
+  local name=$1 suite=$2 expected=$3 out status=0
+  tree
+  out=$(APT_CONFIG=$tree/apt.conf bash "$scripts/debian-mirror.sh" "$suite" 2>&1) || status=$?
   if [[ $expected == "! "* ]]; then
     [[ $status -eq 1 && $out == *"${expected#! }"* ]] ||
       complain "$name: expected a failure naming '${expected#! }', got status $status: $out"
@@ -174,5 +185,62 @@ check "a mirror apt has not read yet" trixie "! apt-get update" <<'TREE'
 deb http://ftp.de.debian.org/debian trixie main
 TREE
 
-[[ $fail -eq 0 ]] && echo "debian-mirror OK"
+# check_src NAME: deb-src.sh --print on the tree on standard input prints
+# what follows "=>" there, with its standard input closed.
+check_src() {
+  local name=$1 out status=0
+  tree
+  out=$(APT_CONFIG=$tree/apt.conf timeout 60 bash "$scripts/deb-src.sh" --print 2>&1 </dev/null) ||
+    status=$?
+  [[ $status -eq 0 && $out == "$(cat "$tree/expected")" ]] ||
+    complain "deb-src: $name: got status $status:
+$out"
+}
+
+check_src "one-line entries only, with options; another repository passed over" <<'TREE'
+== sources.list
+deb https://example.org/repo trixie stable
+deb [check-valid-until=no] http://deb.debian.org/debian trixie main
+=>
+deb-src [check-valid-until=no] http://deb.debian.org/debian trixie main
+TREE
+
+check_src "deb822 stanzas as apt counts them: comments, Enabled: no" <<'TREE'
+== sources.list.d/debian.sources
+# Comments alone are no stanza.
+
+Types: deb
+URIs: http://ftp.cz.debian.org/debian
+Suites: trixie
+Components: main
+Enabled: no
+
+Types: deb
+URIs: https://example.org/repo
+Suites: trixie
+Components: stable
+
+Types: deb
+# http://snapshot.debian.org/archive/debian/20250520T000000Z
+URIs: http://deb.debian.org/debian
+Suites: trixie trixie-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+=>
+Types: deb-src
+# http://snapshot.debian.org/archive/debian/20250520T000000Z
+URIs: http://deb.debian.org/debian
+Suites: trixie trixie-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+TREE
+
+check_src "source entries there already" <<'TREE'
+== sources.list
+deb http://deb.debian.org/debian trixie main
+deb-src http://deb.debian.org/debian trixie main
+=>
+TREE
+
+[[ $fail -eq 0 ]] && echo "apt sources OK"
 exit $fail
