@@ -51,6 +51,7 @@ struct Texts {
   const char16_t* unexpectedArgument;
   const char16_t* valueAfterEquals;
   const char16_t* tryHelp;
+  const char16_t* documentation;
 };
 
 constexpr Texts kEnglish{
@@ -72,6 +73,7 @@ constexpr Texts kEnglish{
     u"terkolo: unexpected argument '%1'\n",
     u"terkolo: give the value of '%1' as the next argument, not after '='\n",
     u"Try 'terkolo --help' for more information.\n",
+    u"The documentation (the README and docs/) is installed in %1.\n",
 };
 
 constexpr Texts kCzech{
@@ -95,6 +97,7 @@ constexpr Texts kCzech{
     u"terkolo: nečekaný argument „%1“\n",
     u"terkolo: hodnotu volby „%1“ uveďte jako další argument, ne za „=“\n",
     u"Více informací vypíše „terkolo --help“.\n",
+    u"Dokumentace (README a docs/) je nainstalována v %1.\n",
 };
 
 // Czech for a user who reads messages in Czech, English for everyone else.
@@ -149,6 +152,15 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
   return text(texts().unknownOption).arg(asTyped(arguments, unknown.first()));
 }
 
+// Where the documentation is installed: Linux's install layout only.
+QString helpText() {
+  QString help = text(texts().help);
+#ifdef TERKOLO_DOC_DIR
+  help += text(texts().documentation).arg(QStringLiteral(TERKOLO_DOC_DIR));
+#endif
+  return help;
+}
+
 void addQtOptions(QCommandLineParser& parser) {
   for (const QtOption& option : kQtOptions) {
     QCommandLineOption qt(QString::fromLatin1(option.name));
@@ -178,7 +190,7 @@ void CommandLine::decide(const QStringList& arguments) {
   if (!parser.positionalArguments().isEmpty())
     return reject(text(texts().unexpectedArgument).arg(parser.positionalArguments().first()));
   if (parser.isSet(help))
-    finish(0, text(texts().help), {});
+    finish(0, helpText(), {});
   else if (parser.isSet(version))
     finish(0, QStringLiteral("terkolo " TERKOLO_VERSION "\n") + text(texts().licence), {});
 }

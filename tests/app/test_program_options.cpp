@@ -74,6 +74,14 @@ class TestProgramOptions : public QObject {
     QTest::newRow("Czech version")
         << QStringList{"--version"} << cs << kVersionLine << "ŽÁDNÁ ZÁRUKA";
 #endif
+#ifdef TERKOLO_DOC_DIR  // where the install puts the README and docs/
+    QTest::newRow("documentation")
+        << QStringList{"--help"} << en << usage
+        << "The documentation (the README and docs/) is installed in " TERKOLO_DOC_DIR ".\n";
+    QTest::newRow("Czech documentation")
+        << QStringList{"-h"} << cs << QStringLiteral("Použití: terkolo [VOLBA]...\n")
+        << "Dokumentace (README a docs/) je nainstalována v " TERKOLO_DOC_DIR ".\n";
+#endif
   }
 
   // Printed on standard output, nothing on standard error, exit status 0.

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder and checks what a desktop needs:
 # the program, a valid desktop entry, valid AppStream metadata, the icons and
-# the manual pages.
+# the manual pages; and the README and docs/ of SOURCE as documentation.
 # VERSION is the project's, which the metadata's latest release must name.
 set -euo pipefail
 build=$1
 stage=$2
 version=$3
+source=$4
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 
@@ -29,6 +30,12 @@ for size in 16 22 24 32 48 64 128 256; do
       awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
     [[ "$dims" == "${size}x${size}" ]] || { echo "$png is $dims"; fail=1; }
   fi
+done
+
+# The documentation as it is in the source, every file of docs/ included.
+for doc in README.md $(cd "$source" && find docs -type f); do
+  cmp -s "$source/$doc" "$stage/usr/share/doc/terkolo/$doc" ||
+    { echo "not installed as in the source: /usr/share/doc/terkolo/$doc"; fail=1; }
 done
 
 desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail=1

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# check_man.sh PAGES PROGRAM VERSION: the built manual pages terkolo(6), English
-# and Czech, under PAGES. groff and man show them without a warning (man in a
-# UTF-8 locale and in the C locale), man-db finds their whatis line, they name
-# the version and describe every option that PROGRAM --help lists, and the
-# Czech text keeps its letters.
+# check_man.sh PAGES PROGRAM VERSION DOCS: the built manual pages terkolo(6),
+# English and Czech, under PAGES. groff and man show them without a warning
+# (man in a UTF-8 locale and in the C locale), man-db finds their whatis line,
+# they name the version and the folder DOCS where the documentation is
+# installed, describe every option that PROGRAM --help lists, and the Czech
+# text keeps its letters.
 set -euo pipefail
 pages=$1
 program=$2
 version=$3
+docs=$4
 
 fail=0
 complain() { echo "$*"; fail=1; }
@@ -34,6 +36,7 @@ check_page() {
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page.gz")
   grep -qF "Terkolo $version" <<<"$text" || complain "$page: no 'Terkolo $version' in the footer"
   grep -qF "$phrase" <<<"$text" || complain "$page: '$phrase' not shown"
+  grep -qF "$docs" <<<"$text" || complain "$page: the documentation's folder $docs not shown"
   local option
   for option in $options; do
     grep -qE -- "(^|[^-])$option([^a-z-]|$)" <<<"$text" || complain "$page: option $option not described"
