@@ -6,11 +6,21 @@
 # of that version gives the release date, which later Debian revisions leave
 # as it was. Sets TERKOLO_VERSION and TERKOLO_RELEASE_DATE (YYYY-MM-DD).
 # TERKOLO_CHANGELOG names another changelog to read (the tests use it).
+# The upstream tarball leaves packaging/debian out; unpacked as a Debian
+# source package, the same changelog is debian/changelog. Sets
+# TERKOLO_CHANGELOG_FILE to the changelog read.
 if(TERKOLO_CHANGELOG)
   set(changelog ${TERKOLO_CHANGELOG})
-else()
+elseif(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../packaging/debian/changelog)
   set(changelog ${CMAKE_CURRENT_LIST_DIR}/../packaging/debian/changelog)
+elseif(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+  set(changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+else()
+  message(FATAL_ERROR "No changelog to take the version from: neither packaging/debian/changelog "
+                      "(a git checkout) nor debian/changelog (a Debian source package); "
+                      "-DTERKOLO_CHANGELOG=FILE names one")
 endif()
+cmake_path(ABSOLUTE_PATH changelog NORMALIZE OUTPUT_VARIABLE TERKOLO_CHANGELOG_FILE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} lines REGEX "^(terkolo \\(| -- )")
 
