@@ -3,8 +3,9 @@
 # Builds Terkolo's Debian source package and its binary package in a clean
 # Debian root, and checks them as Debian does:
 #   bash scripts/debian-package.sh 12     (or 13)
-# 1. The upstream tarball is `git archive` of HEAD (committed work only); the
-#    Debian files, kept in packaging/debian, become its debian/ folder.
+# 1. The upstream tarball is made by scripts/orig-tarball.sh of HEAD
+#    (committed work only) without packaging/debian, the same bytes for every
+#    Debian revision; packaging/debian of HEAD becomes its debian/ folder.
 # 2. The root (scripts/in-debian.sh, a root of its own named "pkg") is taken
 #    back to the packages it was made with, then gets the Build-Depends and
 #    nothing else; dpkg-buildpackage builds source and binary as an
@@ -15,8 +16,10 @@
 #    faketime), in another time zone, locale and umask; both builds' .deb
 #    files must be byte for byte the same (diffoscope says how they differ).
 # 6. The .deb installs, starts and is purged leaving none of its files.
-# The results are left in build-debian/<12|13>/. The root is taken back to
-# its first packages at the end, so the next build starts clean.
+# The results are left in build-debian/<12|13>/ (a folder this script made:
+# it holds the file .made-by-debian-package). The root is taken back to its
+# first packages at the end, so the next build starts clean. Two runs for the
+# same release and cache take turns: the second waits for the first.
 set -euo pipefail
 
 fail() {
@@ -27,10 +30,38 @@ fail() {
 release=$1
 top=$(cd "$(dirname "$0")/.." && pwd)
 
+out=$top/build-debian/$release
+marker=.made-by-debian-package
+# Only a folder with our marker is ever removed and written again.
+ours() { [[ ! -e $out && ! -L $out ]] || [[ -d $out && ! -L $out && -f $out/$marker ]]; }
+ours || fail "$out was not made by this script (it has no $marker): move it away first"
+
 # On this machine: go into the root, where the rest of this script runs.
 if [[ ${TERKOLO_DEBIAN:-} != "$release" ]]; then
-  TERKOLO_DEBIAN_ROOT=pkg exec bash "$top/scripts/in-debian.sh" "$release" \
-    bash "$top/scripts/debian-package.sh" "$release"
+  # As root, as in-debian.sh itself asks, so that the lock below is taken in
+  # the cache whoever made that, and held while in-debian.sh runs.
+  if [[ $(id -u) -ne 0 ]]; then
+    exec sudo --preserve-env TERKOLO_CALLER="$(id -u):$(id -g)" \
+      TERKOLO_CACHE="${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}" \
+      bash "$0" "$release"
+  fi
+  # The package root is taken back to its first packages before and after
+  # the work, which would pull the Build-Depends from under another run's
+  # build: one run at a time per root. This lock is not in-debian.sh's
+  # (a shared one on the root's own lock, taken after this one).
+  cache=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+  mkdir -p "$cache/debian"
+  lock=$cache/debian/package-$release.lock
+  exec 8>>"$lock"
+  if ! flock -n 8; then
+    echo "debian-package: waiting for another debian-package.sh run for Debian $release to end ($lock)"
+    flock 8
+    echo "debian-package: the other run has ended, going on"
+  fi
+  status=0
+  TERKOLO_DEBIAN_ROOT=pkg bash "$top/scripts/in-debian.sh" "$release" \
+    bash "$top/scripts/debian-package.sh" "$release" || status=$?
+  exit "$status"
 fi
 
 step() { printf '\n=== %s (%s s)\n' "$*" "$SECONDS"; }
@@ -60,7 +91,37 @@ back_to_base() {
 }
 step "Taking the root back to its first packages"
 back_to_base
-trap 'back_to_base' EXIT
+work=$(mktemp -d /tmp/terkolo-deb.XXXXXX)
+chmod 755 "$work"
+results=$work/results
+mkdir -m 755 "$results"
+
+# The results go to build-debian/<release>/ at the end, failed or not, and
+# only then: a run from another cache may share the checkout, so the folder
+# is replaced under a lock on build-debian/ itself.
+publish() {
+  [[ -n $(ls -A "$results") ]] || return 0
+  mkdir -p "$top/build-debian"
+  exec 7<"$top/build-debian"
+  flock 7
+  if ! ours; then
+    echo "debian-package: $out was not made by this script (it has no $marker): the results are not kept" >&2
+    return 1
+  fi
+  rm -rf "$out"
+  mkdir "$out"
+  touch "$out/$marker"
+  cp -a "$results/." "$out/"
+  exec 7<&-
+}
+# A refusal to publish fails the run, after the root is cleaned all the same.
+on_exit() {
+  local kept=0
+  publish || kept=1
+  back_to_base
+  [[ $kept -eq 0 ]] || exit 1
+}
+trap on_exit EXIT
 
 # The builds run as a user without privileges: the caller, or one of our own
 # when the caller is root.
@@ -86,24 +147,24 @@ if [[ -n $(git -C "$top" -c safe.directory="$top" status --porcelain --untracked
   echo "Note: the checkout has uncommitted changes; the package is made of HEAD without them."
 fi
 
-work=$(mktemp -d /tmp/terkolo-deb.XXXXXX)
-chmod 755 "$work"
 [[ ${#builder[@]} -eq 0 ]] || chown terkolo-build: "$work"
-out=$top/build-debian/$release
-rm -rf "$out"
-mkdir -p "$out"
+# Native builds: the host's architecture names the files.
+arch=$(dpkg --print-architecture)
 
-step "Upstream tarball terkolo_$upstream.orig.tar.gz from git archive HEAD"
+step "Upstream tarball terkolo_$upstream.orig.tar.gz, without packaging/debian"
 orig=terkolo_$upstream.orig.tar.gz
-git -C "$top" -c safe.directory="$top" archive --format=tar --prefix="terkolo-$upstream/" HEAD |
-  gzip -9n >"$work/$orig"
-chmod 644 "$work/$orig"
+made=$(bash "$top/scripts/orig-tarball.sh" "$work")
+[[ $made == "$work/$orig" ]] || fail "scripts/orig-tarball.sh made $made, not $orig"
+sha256sum "$work/$orig"
+git -C "$top" -c safe.directory="$top" archive --format=tar HEAD packaging/debian >"$work/debian.tar"
+chmod 644 "$work/debian.tar"
 
 # unpack DIR: the upstream tarball unpacked in DIR, with packaging/debian as debian/.
 unpack() {
   as_builder mkdir -p "$1"
   as_builder tar -xzf "$work/$orig" -C "$1"
-  as_builder cp -a "$1/terkolo-$upstream/packaging/debian" "$1/terkolo-$upstream/debian"
+  as_builder mkdir "$1/terkolo-$upstream/debian"
+  as_builder tar -xf "$work/debian.tar" --strip-components=2 -C "$1/terkolo-$upstream/debian"
 }
 unpack "$work/first"
 ln -s "../$orig" "$work/first/$orig"
@@ -117,14 +178,14 @@ jobs=(DEB_BUILD_OPTIONS="parallel=2")
 (cd "$work/first/terkolo-$upstream" && umask 022 &&
   as_builder env "${jobs[@]}" dpkg-buildpackage -us -uc -sa) ||
   fail "the package did not build"
-results=(terkolo_"$version".dsc "$orig" terkolo_"$version".debian.tar.xz
-  terkolo_"$version"_amd64.changes terkolo_"$version"_amd64.buildinfo
-  terkolo_"$version"_amd64.deb terkolo-dbgsym_"$version"_amd64.deb)
-for f in "${results[@]}"; do
-  cp -L "$work/first/$f" "$out/" || fail "the build left no $f"
+made=(terkolo_"$version".dsc "$orig" terkolo_"$version".debian.tar.xz
+  terkolo_"$version"_"$arch".changes terkolo_"$version"_"$arch".buildinfo
+  terkolo_"$version"_"$arch".deb terkolo-dbgsym_"$version"_"$arch".deb)
+for f in "${made[@]}"; do
+  cp -L "$work/first/$f" "$results/" || fail "the build left no $f"
 done
-changes=$out/terkolo_"$version"_amd64.changes
-deb=$out/terkolo_"$version"_amd64.deb
+changes=$results/terkolo_"$version"_"$arch".changes
+deb=$results/terkolo_"$version"_"$arch".deb
 
 step "The tools to check the package"
 apt install lintian autopkgtest faketime locales >/dev/null
@@ -135,9 +196,9 @@ as_builder lintian --version
 # for a warning that is overridden. Status 1 is lintian's own failure.
 status=0
 as_builder lintian --fail-on error,warning --display-info --display-experimental --pedantic \
-  --show-overrides "$changes" >"$out/lintian.txt" 2>&1 || status=$?
-cat "$out/lintian.txt"
-if grep -q '^[EW]: ' "$out/lintian.txt" || [[ $status -ne 0 && $status -ne 2 ]]; then
+  --show-overrides "$changes" >"$results/lintian.txt" 2>&1 || status=$?
+cat "$results/lintian.txt"
+if grep -q '^[EW]: ' "$results/lintian.txt" || [[ $status -ne 0 && $status -ne 2 ]]; then
   fail "lintian found errors or warnings, or failed (status $status; build-debian/$release/lintian.txt)"
 fi
 
@@ -147,8 +208,8 @@ user=()
 # Exit status 2 is "at least one test was skipped": none of ours may be.
 "${sudo[@]}" autopkgtest "${user[@]}" --output-dir "$work/autopkgtest" "$changes" -- null ||
   fail "autopkgtest failed (status $?)"
-cp "$work/autopkgtest/summary" "$out/autopkgtest-summary.txt"
-cat "$out/autopkgtest-summary.txt"
+cp "$work/autopkgtest/summary" "$results/autopkgtest-summary.txt"
+cat "$results/autopkgtest-summary.txt"
 
 step "The same package built again: another folder, time, time zone, locale and umask"
 # cs_CZ.UTF-8 sorts and writes numbers otherwise than C.UTF-8; UTC+14 is
@@ -162,13 +223,13 @@ unpack "$second"
     DEB_BUILD_OPTIONS="parallel=2 nocheck" DEB_BUILD_PROFILES=nocheck faketime -f +398d dpkg-buildpackage -us -uc -b) ||
   fail "the second build failed"
 same=1
-for f in terkolo_"$version"_amd64.deb terkolo-dbgsym_"$version"_amd64.deb; do
-  if cmp "$out/$f" "$second/$f"; then
-    echo "identical: $f ($(sha256sum <"$out/$f" | cut -c1-16)…)"
+for f in terkolo_"$version"_"$arch".deb terkolo-dbgsym_"$version"_"$arch".deb; do
+  if cmp "$results/$f" "$second/$f"; then
+    echo "identical: $f ($(sha256sum <"$results/$f" | cut -c1-16)…)"
   else
     same=0
     [[ -n $(command -v diffoscope) ]] || apt install diffoscope-minimal >/dev/null
-    diffoscope --text "$out/${f%.deb}.diffoscope.txt" "$out/$f" "$second/$f" || true
+    diffoscope --text "$results/${f%.deb}.diffoscope.txt" "$results/$f" "$second/$f" || true
     echo "differs: $f (build-debian/$release/${f%.deb}.diffoscope.txt)"
   fi
 done
@@ -187,5 +248,5 @@ left=$(for f in $files; do if [[ -e $f ]]; then echo "$f"; fi; done)
 ! dpkg-query -W terkolo 2>/dev/null | grep -q . || fail "terkolo is still known to dpkg after purge"
 echo "installed $(wc -l <<<"$files") files, started, purged, nothing left"
 
-step "Done"
-ls -l "$out"
+step "Done: the results, kept in build-debian/$release/"
+ls -l "$results"
