@@ -58,11 +58,29 @@ if [[ ${TERKOLO_DEBIAN:-} != "$release" ]]; then
     flock 8
     echo "debian-package: the other run has ended, going on"
   fi
+
+  # What git gives is taken here: in the root, a worktree's git folder (or
+  # any outside the checkout) is out of reach. The folder is made in the
+  # cache, which the root sees, and removed when the run ends.
+  git() { command git -C "$top" -c safe.directory="$top" --no-optional-locks "$@"; }
+  if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+    echo "Note: the checkout has uncommitted changes; the package is made of HEAD without them."
+  fi
+  input=$(mktemp -d "$cache/debian/package-$release.XXXXXX")
+  trap 'rm -rf "$input"' EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  chmod 755 "$input"
+  bash "$top/scripts/orig-tarball.sh" "$input" >/dev/null
+  git archive --format=tar HEAD packaging/debian >"$input/debian.tar"
+  chmod 644 "$input"/*
   status=0
-  TERKOLO_DEBIAN_ROOT=pkg bash "$top/scripts/in-debian.sh" "$release" \
+  TERKOLO_DEBIAN_ROOT=pkg TERKOLO_PACKAGE_INPUT=$input bash "$top/scripts/in-debian.sh" "$release" \
     bash "$top/scripts/debian-package.sh" "$release" || status=$?
   exit "$status"
 fi
+input=${TERKOLO_PACKAGE_INPUT:?the Debian files and upstream tarball to build from}
 
 step() { printf '\n=== %s (%s s)\n' "$*" "$SECONDS"; }
 sudo=()
@@ -138,26 +156,20 @@ fi
 as_builder() { "${builder[@]}" "$@"; }
 
 # The version is the changelog's (as committed), upstream part before the last hyphen.
-version=$(git -C "$top" -c safe.directory="$top" show HEAD:packaging/debian/changelog |
+version=$(tar -xOf "$input/debian.tar" packaging/debian/changelog |
   sed -n '1s/^terkolo (\([^)]*\)).*/\1/p')
 [[ -n $version ]] || fail "no version at the top of packaging/debian/changelog"
 upstream=${version#*:}
 upstream=${upstream%-*}
-if [[ -n $(git -C "$top" -c safe.directory="$top" status --porcelain --untracked-files=no) ]]; then
-  echo "Note: the checkout has uncommitted changes; the package is made of HEAD without them."
-fi
 
 [[ ${#builder[@]} -eq 0 ]] || chown terkolo-build: "$work"
 # Native builds: the host's architecture names the files.
 arch=$(dpkg --print-architecture)
 
-step "Upstream tarball terkolo_$upstream.orig.tar.gz, without packaging/debian"
+step "Upstream tarball terkolo_$upstream.orig.tar.gz (scripts/orig-tarball.sh), without packaging/debian"
 orig=terkolo_$upstream.orig.tar.gz
-made=$(bash "$top/scripts/orig-tarball.sh" "$work")
-[[ $made == "$work/$orig" ]] || fail "scripts/orig-tarball.sh made $made, not $orig"
+cp "$input/$orig" "$input/debian.tar" "$work/" || fail "scripts/orig-tarball.sh made no $orig"
 sha256sum "$work/$orig"
-git -C "$top" -c safe.directory="$top" archive --format=tar HEAD packaging/debian >"$work/debian.tar"
-chmod 644 "$work/debian.tar"
 
 # unpack DIR: the upstream tarball unpacked in DIR, with packaging/debian as debian/.
 unpack() {
