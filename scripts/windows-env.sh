@@ -2,10 +2,34 @@
 # Helpers for running the Windows build under Wine; sourced by the Windows
 # scripts.
 
-# wine_prefix dir: makes a Wine prefix once (about 700 MB; 10 s).
+# wine_prefix dir: makes a Wine prefix once (about 700 MB; 10 s). It counts
+# as made only once wineboot has finished; a prefix whose start was
+# interrupted is made again. Only prefixes this function made are removed.
 wine_prefix() {
-  [[ -f $1/system.reg ]] && return 0
-  WINEPREFIX=$1 wineboot --init >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w
+  [[ -f $1/.terkolo-complete ]] && return 0
+  if [[ -e $1 ]]; then
+    if [[ ! -f $1/.terkolo-made ]] && [[ -n $(ls -A "$1") ]]; then
+      echo "$1 was not made by these scripts and is not a finished prefix; move it away" >&2
+      return 1
+    fi
+    echo "Wine prefix $1: its start was interrupted; making it again" >&2
+    WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+    rm -rf "$1"
+  fi
+  mkdir -p "$1" && touch "$1/.terkolo-made" &&
+    WINEPREFIX=$1 wineboot --init >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w &&
+    touch "$1/.terkolo-complete"
+}
+
+# fresh_wine_prefix dir: a new prefix in place of one these scripts made.
+fresh_wine_prefix() {
+  if [[ -e $1 && ! -f $1/.terkolo-made && -n $(ls -A "$1") ]]; then
+    echo "$1 was not made by these scripts; move it away" >&2
+    return 1
+  fi
+  [[ -e $1 ]] && { WINEPREFIX=$1 wineserver -k 2>/dev/null || true; }
+  rm -rf "$1"
+  wine_prefix "$1"
 }
 
 # copy_fonts folder fonts-folder-of-a-prefix: our stand-ins for Verdana

@@ -10,7 +10,7 @@
 # to standard error.
 # TERKOLO_QT_WINDOWS_CACHE picks the cache (default TERKOLO_CACHE, or
 # ~/.cache/terkolo); TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in
-# (default inside it).
+# (default inside it). Runs sharing a cache wait for each other.
 set -euo pipefail
 exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +34,8 @@ upstream=${upstream%%-*}
 # engine on Windows, is built only with it; its 1.1 level is what the
 # direct2d platform plugin needs, so that goes. Debian's source has no
 # wintab, hence no tablet events. -DINPUT_opengl=no is what keeps Qt's
-# dynamic OpenGL out as well.
+# dynamic OpenGL out as well. The unity build (Qt's own default batch size,
+# with Qt's own exclusions for MinGW) takes about a third off a cold build.
 options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -45,6 +46,7 @@ options=(
   -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_pkg_config=OFF
+  -DQT_UNITY_BUILD=ON
 )
 key=$({
   echo "$version"
@@ -63,20 +65,46 @@ if [[ -f $prefix/.terkolo-complete ]]; then
 fi
 
 mkdir -p "$cache"
+# One build at a time per cache: two runs would share the source, build and
+# staging folders.
+exec 8>"$cache/qt-windows.lock"
+if ! flock -n 8; then
+  echo "Qt for Windows: another run is building it in $cache; waiting for it"
+  flock 8
+fi
+if [[ -f $prefix/.terkolo-complete ]]; then
+  echo "Qt $version for Windows: built by the other run into $prefix"
+  echo "$prefix" >&3
+  exit 0
+fi
+
+# made_here DIR: DIR holds the marker this script writes into folders it
+# makes; only those are ever removed.
+made_here() { [[ -f $1/.terkolo-made || -f $1/.terkolo-configured ]]; }
+make_here() { mkdir -p "$1" && touch "$1/.terkolo-made"; }
+remove_ours() {
+  [[ -e $1 ]] || return 0
+  made_here "$1" || fail "$1 is in the way and was not made by this script; move it away"
+  rm -rf "$1"
+}
+
 src=$cache/src-$version
 if [[ ! -f $src/.terkolo-unpacked ]]; then
+  [[ -e $src || -e $src.download ]] && echo "An earlier unpacking of Qt's source was interrupted: unpacking it again"
   echo "Getting Debian's source of qt6-base $version"
   if ! apt-get source --print-uris -qq "qt6-base=$version" 2>/dev/null | grep -q orig; then
     bash "$root/scripts/deb-src.sh"
   fi
-  rm -rf "$src" "$src.download"
-  mkdir -p "$src.download"
+  remove_ours "$src"
+  remove_ours "$src.download"
+  make_here "$src.download"
   (cd "$src.download" && apt-get source -qq --download-only "qt6-base=$version") ||
     fail "apt-get source qt6-base=$version failed"
   dsc=$(ls "$src.download"/qt6-base_*.dsc)
   # Debian's patches are part of its source: they carry its security fixes.
   dpkg-source --no-check -x "$dsc" "$src" >/dev/null || fail "unpacking $dsc failed"
-  rm -rf "$src.download" "$cache"/qt6-base_*
+  touch "$src/.terkolo-made"
+  remove_ours "$src.download"
   touch "$src/.terkolo-unpacked"
 fi
 
@@ -85,30 +113,39 @@ fi
 # rebuilt as far as needed) whenever the options differ from its last ones.
 build=${TERKOLO_QT_WINDOWS_BUILD:-$cache/build-$version}
 staging=$cache/staging-$key
+if [[ -e $build ]] && ! made_here "$build"; then
+  [[ -z $(ls -A "$build") ]] || fail "$build is not empty and was not made by this script; name another TERKOLO_QT_WINDOWS_BUILD"
+fi
+make_here "$build"
 if [[ ! -f $build/build.ninja || $(cat "$build/.terkolo-configured" 2>/dev/null) != "$key" ]]; then
   echo "Configuring Qt $upstream for Windows in $build"
   # Qt keeps features in CMake's cache; without it they follow the options.
   rm -f "$build/.terkolo-configured" "$build/CMakeCache.txt"
-  mkdir -p "$build"
+  multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
   cmake -G Ninja -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     >"$cache/configure-$key.log" 2>&1 ||
     fail "configuring Qt failed; see $cache/configure-$key.log"
   echo "$key" >"$build/.terkolo-configured"
+elif [[ ! -f $build/.terkolo-built ]]; then
+  echo "Qt for Windows: going on with the build left in $build"
 fi
 
-echo "Building Qt $upstream for Windows ($(nproc) jobs; about 20 minutes on 2 cores when cold)"
+echo "Building Qt $upstream for Windows ($(nproc) jobs; about 30 minutes on 2 cores when cold)"
 ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
   fail "building Qt failed; see the end of $cache/build-$key.log"
+touch "$build/.terkolo-built"
 
 # Installed beside the final folder, then renamed: a folder with the final
 # name is always complete.
-rm -rf "$staging"
+remove_ours "$staging"
+make_here "$staging"
 DESTDIR=$staging cmake --install "$build" >/dev/null || fail "installing Qt failed"
-touch "$staging$prefix/.terkolo-complete"
-rm -rf "$prefix"
+touch "$staging$prefix/.terkolo-complete" "$staging$prefix/.terkolo-made"
+remove_ours "$prefix"
 mv "$staging$prefix" "$prefix"
-rm -rf "$staging" "$build"
+remove_ours "$staging"
+remove_ours "$build"
 echo "Qt $version for Windows: built into $prefix"
 echo "$prefix" >&3

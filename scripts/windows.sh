@@ -7,7 +7,8 @@
 # portable zip, both checked. Stops at the first failure, saying what failed.
 # On any other release it runs itself in a Debian 13 root
 # (scripts/in-debian.sh). BUILD_DIR picks the build folder; TERKOLO_WERROR=ON
-# makes warnings errors.
+# makes warnings errors. With --qt-only it stops once Qt for Windows is
+# built (CI starts that early, beside the other steps).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,12 +21,14 @@ fail() {
 
 # in-debian.sh names the Linux builds it makes build-debianN; the Windows
 # build keeps a folder of its own.
+qt_only=0
+[[ ${1:-} == --qt-only ]] && qt_only=1
 build=${BUILD_DIR:-build-windows}
 [[ -n ${TERKOLO_DEBIAN:-} && $build == "build-debian$TERKOLO_DEBIAN" ]] && build=build-windows
 release=$(. /etc/os-release && echo "${VERSION_ID:-}")
 if [[ $release != 13 ]]; then
   step "Into a Debian 13 root"
-  BUILD_DIR=$build exec bash scripts/in-debian.sh 13 bash scripts/windows.sh
+  BUILD_DIR=$build exec bash scripts/in-debian.sh 13 bash scripts/windows.sh "$@"
 fi
 
 step "Debian packages"
@@ -35,14 +38,25 @@ bash scripts/deps.sh g++-mingw-w64-ucrt64 mingw-w64-tools wine wine64 nsis googl
 step "Qt for Windows"
 qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
 [[ -d $qt ]] || fail "Qt for Windows is missing"
+[[ $qt_only -eq 0 ]] || exit 0
 
 build_path=$(realpath -m "$build")
 step "Configuring $build"
 # A build made against another Qt (another toolchain, another release)
-# starts afresh, its Wine prefix included.
+# starts afresh, its Wine prefix included; only a folder this script made
+# (its marker, or our toolchain in its cache) is ever removed.
+ours() {
+  [[ -f $build/.terkolo-windows-build ]] ||
+    grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$root/cmake/mingw-w64-ucrt64.cmake" "$build/CMakeCache.txt" 2>/dev/null
+}
+if [[ -e $build ]] && ! ours && [[ -n $(ls -A "$build") ]]; then
+  fail "$build holds something else than this script's Windows build; name another BUILD_DIR"
+fi
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+  echo "$build was built against another Qt: starting it afresh"
   rm -rf "$build"
 fi
+mkdir -p "$build" && touch "$build/.terkolo-windows-build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-ucrt64.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
@@ -59,6 +73,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 source scripts/windows-env.sh
 step "Wine prefix $WINEPREFIX"
+# A prefix of this build folder from before prefixes carried a marker.
+[[ -d $WINEPREFIX && ! -f $WINEPREFIX/.terkolo-made ]] && rm -rf "$WINEPREFIX"
 wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
 fonts=$build_path/fonts
 copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fonts failed"

@@ -28,8 +28,7 @@ fail() {
 }
 [[ -n ${DISPLAY:-} ]] || fail "needs DISPLAY"
 
-rm -rf "$WINEPREFIX"
-wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
+fresh_wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
 copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fonts failed"
 desktop='HKCU\Control Panel\Desktop'
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'

@@ -18,8 +18,7 @@ fail() {
 }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Terkolo'
 
-rm -rf "$WINEPREFIX"
-wine_prefix "$WINEPREFIX" || fail "making a fresh Wine prefix failed"
+fresh_wine_prefix "$WINEPREFIX" || fail "making a fresh Wine prefix failed"
 [[ -n ${DISPLAY:-} ]] || start_xvfb || fail "no virtual X server"
 
 wine "$installer" /S && wineserver -w || fail "the silent install failed"
