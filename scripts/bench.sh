@@ -7,6 +7,8 @@
 # runs per program (default 40); GAMES the window games per mode (default 6);
 # CALLGRIND=0 skips counting the start-up's instructions.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh valgrind

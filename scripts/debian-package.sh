@@ -21,6 +21,8 @@
 # first packages at the end, so the next build starts clean. Two runs for the
 # same release and cache take turns: the second waits for the first.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 
 fail() {
   echo "debian-package: $*" >&2

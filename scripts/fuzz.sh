@@ -5,6 +5,8 @@
 #   bash scripts/fuzz.sh -max_total_time=600
 # A failing input is saved as crash-*; run the fuzzer on that file to repeat it.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh clang libclang-rt-14-dev

@@ -32,10 +32,32 @@ case $1 in
 esac
 shift
 
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$release" "$@"
+
+# What passes from the caller's environment: the project's own settings and
+# the proxy settings apt needs; nothing else (no tokens, no agent sockets).
+passed_env() {
+  local name
+  for name in $(compgen -e); do
+    case $name in
+    CI | CMAKE_ARGS | ASAN_BUILD_DIR | BUILD_DIR | DEB_BUILD_OPTIONS | RUNS | GAMES | SHOTS | TERKOLO_* | \
+      http_proxy | https_proxy | ftp_proxy | all_proxy | no_proxy | \
+      HTTP_PROXY | HTTPS_PROXY | FTP_PROXY | ALL_PROXY | NO_PROXY)
+      echo "$name=${!name}"
+      ;;
+    esac
+  done
+}
+mapfile -t passed < <(passed_env)
+
 if [[ $(id -u) -ne 0 ]]; then
-  exec sudo --preserve-env TERKOLO_CALLER="$(id -u):$(id -g)" \
-    TERKOLO_CACHE="${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}" \
-    bash "$0" "$release" "$@"
+  # The cache is made as the caller, so it stays theirs; only the roots in
+  # it belong to root.
+  cache=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+  mkdir -p "$cache/debian" || fail "cannot make the cache folder $cache/debian"
+  exec sudo -- env "${passed[@]}" TERKOLO_CALLER="$(id -u):$(id -g)" TERKOLO_CACHE="$cache" \
+    TERM="${TERM:-dumb}" bash "$0" "$release" "$@"
 fi
 caller=${TERKOLO_CALLER:-0:0}
 cache=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
@@ -58,18 +80,47 @@ fi
 security=$(mirror "$host_codename-security") ||
   echo "in-debian: no Debian security mirror in this machine's apt sources: the root goes without" >&2
 
+# Everything run as root here, on this machine and in the root, sees only
+# this environment: maintainer scripts get no secrets of the caller's.
+clean_env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
+for v in "${passed[@]}"; do
+  [[ $v == *_proxy=* || $v == *_PROXY=* ]] && clean_env+=("$v")
+done
+as_root() { env -i "${clean_env[@]}" "$@"; }
+
 command -v mmdebstrap >/dev/null || {
   echo "Installing mmdebstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+  as_root DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 }
 
 # TERKOLO_DEBIAN_ROOT names a root of its own beside the usual one, for
-# work that wants a root apart (debian/<codename>-<name>).
+# work that wants a root apart (debian/<codename>-<name>). The folder of
+# roots carries a marker: only roots in a folder made here are ever removed.
 roots=$cache/debian
 root=$roots/$codename${TERKOLO_DEBIAN_ROOT:+-$TERKOLO_DEBIAN_ROOT}
 mkdir -p "$roots"
-exec 9>"$root.lock"
+if [[ ! -f $roots/.terkolo-made ]]; then
+  if [[ -n $(find "$roots" -mindepth 1 -maxdepth 1 ! -name '*.lock' ! -exec test -f '{}/.terkolo-ready' \; -print -quit) ]]; then
+    fail "$roots holds what these scripts did not make; move it away or set TERKOLO_CACHE"
+  fi
+  touch "$roots/.terkolo-made"
+fi
+exec 9>>"$root.lock"
+[[ $caller == 0:0 ]] || chown "$caller" "$roots" "$roots/.terkolo-made" "$root.lock" 2>/dev/null || true
+
+# The pids of a process's children, from /proc (no tools needed).
+children_of() {
+  local f
+  if [[ -r /proc/$1/task/$1/children ]]; then
+    cat "/proc/$1/task/$1/children"
+    return
+  fi
+  for f in /proc/[0-9]*/stat; do
+    read -r -a fields <"$f" 2>/dev/null || continue
+    [[ ${fields[3]} == "$1" ]] && echo "${fields[0]}"
+  done
+}
 
 # in_root COMMAND...: runs COMMAND in the root as root, with the mounts it
 # needs, all in a mount and process namespace that ends with it. The
@@ -77,7 +128,7 @@ exec 9>"$root.lock"
 # signal reaches its trap at once; when it ends, every process left in the
 # namespace is killed and the mounts go with the namespace.
 in_root() {
-  unshare --mount --pid --fork --kill-child --propagation private -- \
+  as_root unshare --mount --pid --fork --kill-child --propagation private -- \
     bash -c '
       set -e
       root=$1 top=$2 cache=$3
@@ -105,7 +156,7 @@ in_root() {
   local child=$!
   # unshare itself ignores termination; the namespace's first process is
   # the one to tell.
-  trap 'kill -TERM $(pgrep -P '"$child"') 2>/dev/null || true' HUP INT TERM
+  trap 'kill -TERM $(children_of '"$child"') 2>/dev/null || true' HUP INT TERM
   local status=0
   while :; do
     wait "$child" && status=0 || status=$?
@@ -119,18 +170,29 @@ apt_in_root() {
   in_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@"
 }
 
+# remove_root DIR: a root of ours, never following a mount out of it (a run
+# killed outright may leave one behind in a namespace that is already gone,
+# but never mind: --one-file-system keeps rm on the root's own files).
+remove_root() { [[ ! -e $1 ]] || rm -rf --one-file-system "$1"; }
+
 # Made under an exclusive lock into a folder of its own, renamed once whole;
 # brought up to date only while no other run uses it (a run holds a shared
 # lock), so a long build in the root never holds up another run.
 make_root() {
+  if [[ -e $root || -e $root.new ]]; then
+    echo "Debian $release ($codename) root in $root: an earlier making of it was interrupted or it broke; making it again"
+  fi
   echo "Making a Debian $release ($codename) root in $root from $archive"
-  rm -rf "$root" "$root.new"
+  remove_root "$root"
+  remove_root "$root.new"
   local sources=("deb $archive $codename main" "deb $archive $codename-updates main"
     "deb-src $archive $codename main" "deb-src $archive $codename-updates main")
   [[ -n $security ]] && sources+=("deb $security $codename-security main"
     "deb-src $security $codename-security main")
-  mmdebstrap --quiet --variant=apt --include=ca-certificates,sudo,git \
-    "$codename" "$root.new" "${sources[@]}" || fail "mmdebstrap failed"
+  # In a mount namespace of its own: a killed mmdebstrap leaves no mounts.
+  as_root unshare --mount --propagation private -- mmdebstrap --quiet --variant=apt \
+    --include=ca-certificates,sudo,git "$codename" "$root.new" "${sources[@]}" ||
+    fail "mmdebstrap failed"
   # apt needs no language lists or AppStream data in here; runs sharing the
   # root wait for each other's installs.
   printf '%s\n' 'Acquire::Languages "none";' 'DPkg::Lock::Timeout "1800";' \
@@ -145,13 +207,36 @@ make_root() {
   touch "$root/.terkolo-ready"
 }
 
+# dpkg stopped half-way (an update or install interrupted by a signal or a
+# kill) leaves files in its updates folder or packages half set up; apt then
+# refuses everything until dpkg finishes its work.
+dpkg_interrupted() {
+  [[ -n $(ls -A "$root/var/lib/dpkg/updates" 2>/dev/null) ]] || [[ -f $root/.terkolo-updating ]]
+}
+repair_root() {
+  echo "Debian $release ($codename) root in $root: its last update or install was interrupted; repairing it (dpkg --configure -a)"
+  if in_root dpkg --configure -a && apt_in_root -f install -y >/dev/null; then
+    rm -f "$root/.terkolo-updating"
+  else
+    echo "Debian $release ($codename) root in $root: repairing failed"
+    rm -f "$root/.terkolo-ready"
+    make_root
+  fi
+}
+
 if [[ ! -f $root/.terkolo-ready ]]; then
-  flock 9
+  if ! flock -n 9; then
+    echo "Debian $release ($codename) root in $root: another run is making it; waiting for it"
+    flock 9
+  fi
   [[ -f $root/.terkolo-ready ]] || make_root
 elif flock -n 9; then
+  dpkg_interrupted && repair_root
   echo "Debian $release ($codename) root in $root: bringing it up to date"
+  touch "$root/.terkolo-updating"
   apt_in_root update || fail "apt-get update failed in the root"
   apt_in_root upgrade -y >/dev/null || fail "apt-get upgrade failed in the root"
+  rm -f "$root/.terkolo-updating"
 else
   echo "Debian $release ($codename) root in $root: in use by another run, used as it is"
 fi
@@ -174,19 +259,17 @@ if [[ $uid -ne 0 ]]; then
 fi
 user_home=$(chroot "$root" getent passwd "$uid" | cut -d: -f6)
 
-# What the command sees of this machine's environment: only the project's own
-# settings, never the machine's paths or tools.
+# What the command sees of this machine's environment: the project's own
+# settings and the proxies, never the machine's paths, tools or secrets.
 envs=(HOME="$user_home" LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games
   TERM="${TERM:-dumb}" TERKOLO_CACHE="$cache" TERKOLO_DEBIAN="$release"
   BUILD_DIR="${BUILD_DIR:-build-debian$release}")
-while IFS='=' read -r name _; do
-  case $name in
-  CI | CMAKE_ARGS | ASAN_BUILD_DIR | DEB_BUILD_OPTIONS | RUNS | GAMES | TERKOLO_*)
-    [[ $name == TERKOLO_CACHE || $name == TERKOLO_CALLER || $name == TERKOLO_DEBIAN ]] ||
-      envs+=("$name=${!name}")
-    ;;
+for v in "${passed[@]}"; do
+  case ${v%%=*} in
+  TERKOLO_CACHE | TERKOLO_CALLER | TERKOLO_DEBIAN | BUILD_DIR) ;;
+  *) envs+=("$v") ;;
   esac
-done < <(env)
+done
 
 in_root "${run_as[@]}" env -i "${envs[@]}" bash -c 'cd "$1" && shift && exec "$@"' \
   in-debian "$here" "$@"

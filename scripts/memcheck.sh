@@ -4,6 +4,8 @@
 # block is definitely or indirectly lost. BUILD_DIR picks the build folder
 # (default build-memcheck); an argument picks the game (a seed, default 1).
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh valgrind

@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and starts it.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
@@ -9,7 +11,8 @@ build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)" --target terkolo
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+# A platform named outright (offscreen, say) needs no display.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   cat >&2 <<MSG
 Terkolo is built ($build/app/terkolo) but there is no display to show its window.
 Run it on a desktop, or under a virtual X server:

@@ -3,6 +3,8 @@
 # Builds everything and runs every test through ctest.
 # TERKOLO_WERROR=ON turns warnings into errors; BUILD_DIR picks the build folder.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh

@@ -12,6 +12,8 @@
 # ~/.cache/terkolo); TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in
 # (default inside it). Runs sharing a cache wait for each other.
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$root/cmake/mingw-w64-ucrt64.cmake

@@ -10,6 +10,8 @@
 # makes warnings errors. With --qt-only it stops once Qt for Windows is
 # built (CI starts that early, beside the other steps).
 set -euo pipefail
+source "$(dirname "$0")/caller.sh"
+as_sudo_caller "$0" "$@"
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 

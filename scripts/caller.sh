@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the scripts first thing. Started as `sudo bash scripts/...`, a
+# script goes on as the user who called sudo, so the checkout, its build
+# folders and the cache under their home stay theirs; the scripts ask sudo
+# themselves where they need root.
+#   as_sudo_caller "$0" "$@"
+as_sudo_caller() {
+  [[ $(id -u) -eq 0 && -n ${SUDO_UID:-} && ${SUDO_UID} != 0 && -z ${TERKOLO_CALLER:-} ]] || return 0
+  local user home
+  user=$(getent passwd "$SUDO_UID" | cut -d: -f1)
+  home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+  [[ -n $user && -d $home ]] || return 0
+  echo "Started through sudo: going on as $user, who owns the checkout; root is asked for where it is needed" >&2
+  exec setpriv --reuid="$SUDO_UID" --regid="${SUDO_GID:-$SUDO_UID}" --init-groups \
+    env -u SUDO_UID -u SUDO_GID -u SUDO_USER -u SUDO_COMMAND \
+    HOME="$home" USER="$user" LOGNAME="$user" bash "$@"
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The clean Debian root of scripts/in-debian.sh, shared and stopped:
+# 1. two runs started together on a root not made yet: one makes it, the
+#    other says it waits for it; both run their command;
+# 2. a run stopped as by Ctrl-C while it brings the root up to date;
+# 3. a run killed outright (KILL of its whole process group) while dpkg
+#    installs in the root.
+# After 2 and 3 the next run says it repairs the root, and apt works in it.
+# Works in a root of its own (TERKOLO_DEBIAN_ROOT=check), removed at the end.
+# Needs root or sudo, and the network.
+#   bash tests/scripts/check_roots.sh [12|13]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+release=${1:-13}
+case $release in
+12) codename=bookworm ;;
+13) codename=trixie ;;
+*) echo "usage: check_roots.sh [12|13]" >&2 && exit 2 ;;
+esac
+export TERKOLO_DEBIAN_ROOT=check
+export TERKOLO_CACHE=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+root=$TERKOLO_CACHE/debian/$codename-check
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+logs=$(mktemp -d)
+
+fail() {
+  echo "check_roots: $*" >&2
+  for f in "$logs"/*; do
+    [[ -f $f ]] && { echo "--- $(basename "$f")"; tail -n 20 "$f"; } >&2
+  done
+  exit 1
+}
+in_debian() { bash "$top/scripts/in-debian.sh" "$release" "$@"; }
+# The root's name is this check's own: whatever holds it was made here.
+remove_root() { "${sudo[@]}" rm -rf --one-file-system "$root" "$root.new"; }
+cleanup() {
+  remove_root
+  rm -rf "$logs"
+}
+trap cleanup EXIT
+
+# Waits until no process runs in the root any more (its namespace is gone).
+settled() {
+  local _
+  for _ in $(seq 300); do
+    "${sudo[@]}" bash -c 'for p in /proc/[0-9]*; do
+        [[ $(readlink "$p/root" 2>/dev/null) == "$1" ]] && exit 1; done; exit 0' settled "$root" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# dpkg runs in the root now.
+dpkg_running() {
+  "${sudo[@]}" bash -c 'for p in /proc/[0-9]*; do
+      [[ $(readlink "$p/root" 2>/dev/null) == "$1" && $(cat "$p/comm" 2>/dev/null) == dpkg ]] && exit 0
+    done; exit 1' dpkg_running "$root"
+}
+# Starts a run in a process group of its own; its pid (= the group's).
+start() {
+  local name=$1
+  shift
+  setsid bash "$top/scripts/in-debian.sh" "$release" "$@" >"$logs/$name" 2>&1 </dev/null &
+  started=$!
+}
+stop_group() { # signal group
+  "${sudo[@]}" kill "-$1" -- "-$2" 2>/dev/null || true
+  wait "$2" 2>/dev/null || true
+  settled || fail "processes still run in the root after it was stopped"
+}
+
+echo "== two runs at once on a root not made yet"
+remove_root
+start first sh -c 'echo command ran'
+first=$started
+start second sh -c 'echo command ran'
+second=$started
+wait "$first" || fail "the first run failed"
+wait "$second" || fail "the second run failed"
+grep -q '^command ran$' "$logs/first" && grep -q '^command ran$' "$logs/second" ||
+  fail "a run did not run its command"
+made=$(cat "$logs/first" "$logs/second" | grep -c '^Making a Debian' || true)
+[[ $made -eq 1 ]] || fail "the root was made $made times"
+grep -h 'another run is making it; waiting' "$logs/first" "$logs/second" ||
+  fail "the run that did not make the root did not say it waited"
+
+echo "== a run stopped by Ctrl-C while it brings the root up to date"
+start update true
+for _ in $(seq 600); do
+  grep -q 'bringing it up to date' "$logs/update" && break
+  sleep 0.05
+done
+grep -q 'bringing it up to date' "$logs/update" || fail "the run never began to bring the root up to date"
+stop_group INT "$started"
+grep -q '^command ran$' "$logs/update" && fail "the run was not stopped"
+in_debian sh -c 'echo command ran' >"$logs/after-update" 2>&1 || fail "the next run failed"
+grep -h 'repairing it' "$logs/after-update" || fail "the next run did not say it repaired the root"
+
+echo "== a run killed outright while dpkg installs in the root"
+broken=0
+for attempt in 1 2 3; do
+  start install sudo apt-get install -y -q --reinstall -o Dpkg::Use-Pty=0 git perl-base
+  for _ in $(seq 1200); do
+    dpkg_running && break
+    sleep 0.05
+  done
+  stop_group KILL "$started"
+  if [[ -n $("${sudo[@]}" ls -A "$root/var/lib/dpkg/updates") ]] ||
+    [[ -n $("${sudo[@]}" chroot "$root" dpkg --audit 2>/dev/null) ]]; then
+    broken=1
+    break
+  fi
+  echo "attempt $attempt: the kill left dpkg whole; again"
+done
+[[ $broken -eq 1 ]] || fail "no kill caught dpkg half-way; nothing was tried"
+in_debian sudo apt-get install -y -q --reinstall -o Dpkg::Use-Pty=0 git >"$logs/after-kill" 2>&1 ||
+  fail "the next run could not install in the root"
+grep -h 'repairing it' "$logs/after-kill" || fail "the next run did not say it repaired the root"
+in_debian sh -c '[ -z "$(dpkg --audit)" ]' || fail "dpkg still finds the root broken"
+echo "check_roots: shared, stopped and killed runs all left a root the next run could use"
