@@ -211,7 +211,8 @@ make_root() {
 # kill) leaves files in its updates folder or packages half set up; apt then
 # refuses everything until dpkg finishes its work.
 dpkg_interrupted() {
-  [[ -n $(ls -A "$root/var/lib/dpkg/updates" 2>/dev/null) ]] || [[ -f $root/.terkolo-updating ]]
+  [[ -n $(ls -A "$root/var/lib/dpkg/updates" 2>/dev/null) || -f $root/.terkolo-updating ]] ||
+    [[ -n $(chroot "$root" dpkg --audit 2>/dev/null) ]]
 }
 repair_root() {
   echo "Debian $release ($codename) root in $root: its last update or install was interrupted; repairing it (dpkg --configure -a)"
