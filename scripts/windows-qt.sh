@@ -104,7 +104,8 @@ if [[ ! -f $src/.terkolo-unpacked ]]; then
     fail "apt-get source qt6-base=$version failed"
   dsc=$(ls "$src.download"/qt6-base_*.dsc)
   # Debian's patches are part of its source: they carry its security fixes.
-  dpkg-source --no-check -x "$dsc" "$src" >/dev/null || fail "unpacking $dsc failed"
+  # --no-copy: no copy of the orig tarball is left beside the source.
+  dpkg-source --no-check --no-copy -x "$dsc" "$src" >/dev/null || fail "unpacking $dsc failed"
   touch "$src/.terkolo-made"
   remove_ours "$src.download"
   touch "$src/.terkolo-unpacked"
