@@ -233,8 +233,8 @@ if [[ ! -f $root/.terkolo-ready ]]; then
   [[ -f $root/.terkolo-ready ]] || make_root
 elif flock -n 9; then
   dpkg_interrupted && repair_root
-  echo "Debian $release ($codename) root in $root: bringing it up to date"
   touch "$root/.terkolo-updating"
+  echo "Debian $release ($codename) root in $root: bringing it up to date"
   apt_in_root update || fail "apt-get update failed in the root"
   apt_in_root upgrade -y >/dev/null || fail "apt-get upgrade failed in the root"
   rm -f "$root/.terkolo-updating"
