@@ -51,12 +51,6 @@ settled() {
   done
   return 1
 }
-# dpkg runs in the root now.
-dpkg_running() {
-  "${sudo[@]}" bash -c 'for p in /proc/[0-9]*; do
-      [[ $(readlink "$p/root" 2>/dev/null) == "$1" && $(cat "$p/comm" 2>/dev/null) == dpkg ]] && exit 0
-    done; exit 1' dpkg_running "$root"
-}
 # Starts a run in a process group of its own; its pid (= the group's).
 start() {
   local name=$1
@@ -64,9 +58,20 @@ start() {
   setsid bash "$top/scripts/in-debian.sh" "$release" "$@" >"$logs/$name" 2>&1 </dev/null &
   started=$!
 }
-stop_group() { # signal group
-  "${sudo[@]}" kill "-$1" -- "-$2" 2>/dev/null || true
-  wait "$2" 2>/dev/null || true
+# stop_when NAME SIGNAL: as soon as a process called NAME runs in the root,
+# the started run's whole group gets SIGNAL. Watched by one process as root,
+# so the signal follows at once.
+stop_when() {
+  "${sudo[@]}" bash -c 'for _ in $(seq 3000); do
+      for p in /proc/[0-9]*; do
+        if [[ $(cat "$p/comm" 2>/dev/null) == "$1" && $(readlink "$p/root" 2>/dev/null) == "$2" ]]; then
+          kill "-$3" -- "-$4"
+          exit 0
+        fi
+      done
+      sleep 0.02
+    done; exit 1' stop_when "$1" "$root" "$2" "$started" || fail "no $1 ran in the root"
+  wait "$started" 2>/dev/null || true
   settled || fail "processes still run in the root after it was stopped"
 }
 
@@ -87,13 +92,9 @@ grep -h 'another run is making it; waiting' "$logs/first" "$logs/second" ||
 
 echo "== a run stopped by Ctrl-C while it brings the root up to date"
 start update true
-for _ in $(seq 600); do
-  grep -q 'bringing it up to date' "$logs/update" && break
-  sleep 0.05
-done
-grep -q 'bringing it up to date' "$logs/update" || fail "the run never began to bring the root up to date"
-stop_group INT "$started"
+stop_when apt-get INT
 grep -q '^command ran$' "$logs/update" && fail "the run was not stopped"
+"${sudo[@]}" test -f "$root/.terkolo-updating" || fail "the stopped update left no trace for the next run"
 in_debian sh -c 'echo command ran' >"$logs/after-update" 2>&1 || fail "the next run failed"
 grep -h 'repairing it' "$logs/after-update" || fail "the next run did not say it repaired the root"
 
@@ -101,11 +102,7 @@ echo "== a run killed outright while dpkg installs in the root"
 broken=0
 for attempt in 1 2 3; do
   start install sudo apt-get install -y -q --reinstall -o Dpkg::Use-Pty=0 git perl-base
-  for _ in $(seq 1200); do
-    dpkg_running && break
-    sleep 0.05
-  done
-  stop_group KILL "$started"
+  stop_when dpkg KILL
   if [[ -n $("${sudo[@]}" ls -A "$root/var/lib/dpkg/updates") ]] ||
     [[ -n $("${sudo[@]}" chroot "$root" dpkg --audit 2>/dev/null) ]]; then
     broken=1
