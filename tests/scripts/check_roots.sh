@@ -41,12 +41,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The processes in the root are told by their root folder; builtins only, so
+# a look at every process stays quick on a busy machine.
+# in_root_now [NAME]: prints the pid of a process in the root (called NAME).
+in_root_now() {
+  "${sudo[@]}" bash -c 'for p in /proc/[0-9]*; do
+      [[ $p/root -ef $1 ]] || continue
+      if [[ -n $2 ]]; then read -r comm <"$p/comm" 2>/dev/null && [[ $comm == "$2" ]] || continue; fi
+      echo "${p#/proc/}"; exit 0
+    done; exit 1' in_root_now "$root" "${1:-}"
+}
 # Waits until no process runs in the root any more (its namespace is gone).
 settled() {
   local _
   for _ in $(seq 300); do
-    "${sudo[@]}" bash -c 'for p in /proc/[0-9]*; do
-        [[ $(readlink "$p/root" 2>/dev/null) == "$1" ]] && exit 1; done; exit 0' settled "$root" && return 0
+    in_root_now >/dev/null || return 0
     sleep 0.1
   done
   return 1
@@ -62,14 +71,16 @@ start() {
 # the started run's whole group gets SIGNAL. Watched by one process as root,
 # so the signal follows at once.
 stop_when() {
-  "${sudo[@]}" bash -c 'for _ in $(seq 3000); do
+  "${sudo[@]}" bash -c 'for _ in $(seq 6000); do
       for p in /proc/[0-9]*; do
-        if [[ $(cat "$p/comm" 2>/dev/null) == "$1" && $(readlink "$p/root" 2>/dev/null) == "$2" ]]; then
+        [[ $p/root -ef $2 ]] || continue
+        read -r comm <"$p/comm" 2>/dev/null || continue
+        if [[ $comm == "$1" ]]; then
           kill "-$3" -- "-$4"
           exit 0
         fi
       done
-      sleep 0.02
+      sleep 0.01
     done; exit 1' stop_when "$1" "$root" "$2" "$started" || fail "no $1 ran in the root"
   wait "$started" 2>/dev/null || true
   settled || fail "processes still run in the root after it was stopped"
