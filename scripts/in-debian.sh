@@ -128,7 +128,8 @@ children_of() {
 # signal reaches its trap at once; when it ends, every process left in the
 # namespace is killed and the mounts go with the namespace.
 in_root() {
-  as_root unshare --mount --pid --fork --kill-child --propagation private -- \
+  # Not through a function: the background job must be unshare itself.
+  env -i "${clean_env[@]}" unshare --mount --pid --fork --kill-child --propagation private -- \
     bash -c '
       set -e
       root=$1 top=$2 cache=$3
