@@ -43,9 +43,13 @@ if [[ ${TERKOLO_DEBIAN:-} != "$release" ]]; then
   # As root, as in-debian.sh itself asks, so that the lock below is taken in
   # the cache whoever made that, and held while in-debian.sh runs.
   if [[ $(id -u) -ne 0 ]]; then
-    exec sudo --preserve-env TERKOLO_CALLER="$(id -u):$(id -g)" \
-      TERKOLO_CACHE="${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}" \
-      bash "$0" "$release"
+    # The cache is made as the caller, so it stays theirs; root gets only
+    # the project's settings and the proxies.
+    cache=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}
+    mkdir -p "$cache/debian" || fail "cannot make the cache folder $cache/debian"
+    mapfile -t passed < <(passed_env)
+    exec sudo -- env "${passed[@]}" TERKOLO_CALLER="$(id -u):$(id -g)" TERKOLO_CACHE="$cache" \
+      TERM="${TERM:-dumb}" bash "$0" "$release"
   fi
   # The package root is taken back to its first packages before and after
   # the work, which would pull the Build-Depends from under another run's
@@ -55,6 +59,7 @@ if [[ ${TERKOLO_DEBIAN:-} != "$release" ]]; then
   mkdir -p "$cache/debian"
   lock=$cache/debian/package-$release.lock
   exec 8>>"$lock"
+  [[ -z ${TERKOLO_CALLER:-} ]] || chown "$TERKOLO_CALLER" "$lock" 2>/dev/null || true
   if ! flock -n 8; then
     echo "debian-package: waiting for another debian-package.sh run for Debian $release to end ($lock)"
     flock 8

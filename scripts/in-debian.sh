@@ -35,20 +35,6 @@ shift
 source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$release" "$@"
 
-# What passes from the caller's environment: the project's own settings and
-# the proxy settings apt needs; nothing else (no tokens, no agent sockets).
-passed_env() {
-  local name
-  for name in $(compgen -e); do
-    case $name in
-    CI | CMAKE_ARGS | ASAN_BUILD_DIR | BUILD_DIR | DEB_BUILD_OPTIONS | RUNS | GAMES | SHOTS | TERKOLO_* | \
-      http_proxy | https_proxy | ftp_proxy | all_proxy | no_proxy | \
-      HTTP_PROXY | HTTPS_PROXY | FTP_PROXY | ALL_PROXY | NO_PROXY)
-      echo "$name=${!name}"
-      ;;
-    esac
-  done
-}
 mapfile -t passed < <(passed_env)
 
 if [[ $(id -u) -ne 0 ]]; then
