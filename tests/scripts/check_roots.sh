@@ -64,7 +64,10 @@ settled() {
 start() {
   local name=$1
   shift
-  setsid bash "$top/scripts/in-debian.sh" "$release" "$@" >"$logs/$name" 2>&1 </dev/null &
+  # A job started with & ignores SIGINT, and bash could not trap it then:
+  # the run gets the signals' usual handling back, as in a terminal.
+  setsid env --default-signal=INT,TERM,HUP bash "$top/scripts/in-debian.sh" "$release" "$@" \
+    >"$logs/$name" 2>&1 </dev/null &
   started=$!
 }
 # stop_when NAME SIGNAL: as soon as a process called NAME runs in the root,
