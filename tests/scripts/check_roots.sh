@@ -70,21 +70,25 @@ start() {
     >"$logs/$name" 2>&1 </dev/null &
   started=$!
 }
-# stop_when NAME SIGNAL: as soon as a process called NAME runs in the root,
-# the started run's whole group gets SIGNAL. Watched by one process as root,
-# so the signal follows at once.
+# stop_when NAME SIGNAL [ARGUMENT]: as soon as a process called NAME (with
+# ARGUMENT on its command line) runs in the root, the started run's whole
+# group gets SIGNAL. Watched by one process as root, so the signal follows
+# at once.
 stop_when() {
   "${sudo[@]}" bash -c 'for _ in $(seq 6000); do
       for p in /proc/[0-9]*; do
         [[ $p/root -ef $2 ]] || continue
         read -r comm <"$p/comm" 2>/dev/null || continue
-        if [[ $comm == "$1" ]]; then
-          kill "-$3" -- "-$4"
-          exit 0
+        [[ $comm == "$1" ]] || continue
+        if [[ -n $5 ]]; then
+          mapfile -d "" args <"$p/cmdline" 2>/dev/null || continue
+          [[ " ${args[*]} " == *" $5 "* ]] || continue
         fi
+        kill "-$3" -- "-$4"
+        exit 0
       done
       sleep 0.01
-    done; exit 1' stop_when "$1" "$root" "$2" "$started" || fail "no $1 ran in the root"
+    done; exit 1' stop_when "$1" "$root" "$2" "$started" "${3:-}" || fail "no $1 ${3:-}ran in the root"
   wait "$started" 2>/dev/null || true
   settled || fail "processes still run in the root after it was stopped"
 }
@@ -116,7 +120,7 @@ echo "== a run killed outright while dpkg installs in the root"
 broken=0
 for attempt in 1 2 3; do
   start install sudo apt-get install -y -q --reinstall -o Dpkg::Use-Pty=0 git perl-base
-  stop_when dpkg KILL
+  stop_when dpkg KILL --unpack
   if [[ -n $("${sudo[@]}" ls -A "$root/var/lib/dpkg/updates") ]] ||
     [[ -n $("${sudo[@]}" chroot "$root" dpkg --audit 2>/dev/null) ]]; then
     broken=1
