@@ -3,10 +3,12 @@
 // driven into a game with the mouse and keyboard and then asked to close its
 // window the way a window manager asks when the close button is pressed
 // (a WM_DELETE_WINDOW message). It must end at once with exit code 0.
-// Skipped where Xvfb or xdotool is not installed.
+// Skipped where Xvfb or xdotool is not installed. On a failure it prints how
+// the program ended, its standard error and what xdotool last said.
 
 #include <xcb/xcb.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,6 +70,8 @@ class TestProgramClose : public QObject {
   QString xvfb_, xdotool_;
   QByteArray display_;
   QProcess server_;
+  std::unique_ptr<QProcess> program_;
+  QString lastXdotool_;  // the last call, its exit code and standard error
 
   QProcessEnvironment environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -82,8 +86,26 @@ class TestProgramClose : public QObject {
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(xdotool_, args);
-    p.waitForFinished(10000);
+    const bool ended = p.waitForFinished(10000);
+    lastXdotool_ = QStringLiteral("xdotool %1: %2 %3")
+                       .arg(args.join(QLatin1Char(' ')),
+                            ended ? QStringLiteral("exit code %1").arg(p.exitCode())
+                                  : QStringLiteral("did not end in 10 s"),
+                            QString::fromLocal8Bit(p.readAllStandardError().trimmed()));
     return p.readAllStandardOutput().trimmed();
+  }
+
+  // How the program stands or ended, for a failure's message.
+  QString programReport() {
+    if (!program_) return {};
+    QString state = QStringLiteral("still running");
+    if (program_->state() == QProcess::NotRunning || program_->waitForFinished(1000))
+      state = program_->exitStatus() == QProcess::CrashExit
+                  ? QStringLiteral("crashed (%1)").arg(program_->errorString())
+                  : QStringLiteral("ended with exit code %1").arg(program_->exitCode());
+    return QStringLiteral("The program %1; its standard error:\n%2\nLast: %3")
+        .arg(state, QString::fromLocal8Bit(program_->readAllStandardError().right(3000)),
+             lastXdotool_);
   }
 
   void click(const QByteArray& window, int x, int y) {
@@ -103,13 +125,22 @@ class TestProgramClose : public QObject {
     xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb_.isEmpty() || xdotool_.isEmpty()) QSKIP("needs Xvfb and xdotool");
     // The server picks a free display itself and says which on its standard
-    // output, so test runs side by side cannot take the same one.
-    server_.start(xvfb_, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // output, so test runs side by side cannot take the same one. Without
+    // -noreset it resets whenever its last client leaves, and a client that
+    // connects meanwhile is turned away: an xdotool search ending before the
+    // program had connected made the program abort at start on a busy machine.
+    server_.start(
+        xvfb_, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     QVERIFY(server_.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 20000);
     const QByteArray number = server_.readLine().trimmed();
     QVERIFY2(!number.isEmpty() && number.toInt() >= 0, number.constData());
     display_ = ":" + number;
+  }
+
+  void cleanup() {
+    if (QTest::currentTestFailed()) qWarning().noquote() << programReport();
+    program_.reset();  // ends it if still running
   }
 
   void cleanupTestCase() {
@@ -119,14 +150,19 @@ class TestProgramClose : public QObject {
   }
 
   void close_in_the_middle_of_a_game() {
-    QProcess program;
+    program_ = std::make_unique<QProcess>();
+    QProcess& program = *program_;
     program.setProcessEnvironment(environment());
     program.start(QStringLiteral(TERKOLO_PROGRAM), {});
     QVERIFY(program.waitForStarted());
 
+    // Waiting stops as soon as the program has ended: its window will not come.
     QByteArray window;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(window = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(), 15000);
+        program.state() != QProcess::Running ||
+            !(window = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(),
+        15000);
+    QVERIFY2(!window.isEmpty(), "no visible window titled Terkolo");
     window = window.split('\n').first();
     XConnection x(display_);
     QVERIFY(x.ok());
@@ -156,7 +192,7 @@ class TestProgramClose : public QObject {
     askToClose(x.c, id);
     QVERIFY(program.waitForFinished(5000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().right(3000).constData());
+    QCOMPARE(program.exitCode(), 0);
   }
 };
 

@@ -128,8 +128,10 @@ class TestDesktopScheme : public QObject {
     QVERIFY2(!xvfb.isEmpty(), "needs Xvfb");
     QVERIFY(dir_.isValid());
     // GTK needs a display even where Qt draws offscreen; the server picks a
-    // free one and says which.
-    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // free one and says which. Each child is the server's only client: without
+    // -noreset the server resets as one leaves and may turn the next away.
+    server_.start(
+        xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     QVERIFY(server_.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 20000);
     display_ = ":" + server_.readLine().trimmed();
