@@ -12,10 +12,20 @@ program=$2
 version=$3
 docs=$4
 
+# The tools run in a UTF-8 locale whatever the caller's: under the POSIX
+# locale lexgrog and groff drop every letter outside ASCII. The C locale is
+# tried below on purpose.
+LC_ALL=C locale -a 2>/dev/null | grep -qixE 'c\.utf-?8' || {
+  echo "needs the C.UTF-8 locale"
+  exit 1
+}
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
 fail=0
 complain() { echo "$*"; fail=1; }
 
-options=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$program" --help |
+options=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help |
   sed -n 's/^  \(-[a-z]\), \(--[a-z-]*\) .*/\1 \2/p')
 [[ -n "$options" ]] || complain "no options found in '$program --help'"
 
@@ -26,14 +36,14 @@ check_page() {
   local warnings
   warnings=$(groff -k -ww -man -Tutf8 "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || complain "groff on $page: $warnings"
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page.gz" 2>&1 >/dev/null)
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page.gz" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || complain "man on $page.gz: $warnings"
   # In a locale without UTF-8, man shows the Czech letters as plain ones.
-  warnings=$(env -u LANGUAGE LC_ALL=C MANWIDTH=80 man --warnings -l "$page.gz" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page.gz" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || complain "man in the C locale on $page.gz: $warnings"
 
   local text
-  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page.gz")
+  text=$(MANWIDTH=80 man -l "$page.gz")
   grep -qF "Terkolo $version" <<<"$text" || complain "$page: no 'Terkolo $version' in the footer"
   grep -qF "$phrase" <<<"$text" || complain "$page: '$phrase' not shown"
   grep -qF "$docs" <<<"$text" || complain "$page: the documentation's folder $docs not shown"
