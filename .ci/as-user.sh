@@ -21,8 +21,8 @@ command -v sudo >/dev/null || {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null
 }
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
-echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >/etc/sudoers.d/terkolo-ci
-chmod 0440 /etc/sudoers.d/terkolo-ci
+echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"/etc/sudoers.d/$user"
+chmod 0440 "/etc/sudoers.d/$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 
 # The clone is made afresh each run; only one this script made goes.
