@@ -61,21 +61,18 @@ QT_QPA_PLATFORM=offscreen start_up
 QT_QPA_PLATFORM=offscreen instructions offscreen
 
 if command -v Xvfb >/dev/null; then
+  # The server picks a free display itself (others may run beside it, in
+  # other roots too) and keeps running between the program's starts: without
+  # -noreset it resets whenever its last client leaves, and turns away a
+  # client that comes during the reset.
   display=""
-  for n in $(seq 90 99); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-      display=:$n
-      break
-    fi
-  done
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  read -r -t 20 n <"$fifo" && display=:$n
+  rm -f "$fifo"
   if [[ -n "$display" ]]; then
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-      sleep 0.1
-    done
     echo
     echo "## Start-up, Xvfb: process spawned to first frame painted; peak RSS"
     QT_QPA_PLATFORM=xcb DISPLAY=$display start_up
