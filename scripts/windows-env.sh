@@ -61,13 +61,11 @@ copy_fonts() {
 }
 
 # start_xvfb: a virtual X server on a display it finds free itself (others
-# may run beside it, in other roots too), stopped when the script ends; it
-# does not reset when its last client leaves, or a client that comes then is
-# turned away.
+# may run beside it, in other roots too), stopped when the script ends.
 start_xvfb() {
   local fifo n=""
   fifo=$(mktemp -u) && mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   read -r -t 20 n <"$fifo" || true
