@@ -87,7 +87,10 @@ roots=$cache/debian
 root=$roots/$codename${TERKOLO_DEBIAN_ROOT:+-$TERKOLO_DEBIAN_ROOT}
 mkdir -p "$roots"
 if [[ ! -f $roots/.terkolo-made ]]; then
-  if [[ -n $(find "$roots" -mindepth 1 -maxdepth 1 ! -name '*.lock' ! -exec test -f '{}/.terkolo-ready' \; -print -quit) ]]; then
+  # Roots made before the folder had a marker are whole ones (.terkolo-ready);
+  # anything else named like a root was not made here.
+  if [[ -n $(find "$roots" -mindepth 1 -maxdepth 1 \( -name 'bookworm*' -o -name 'trixie*' \) \
+    ! -name '*.lock' ! -exec test -f '{}/.terkolo-ready' \; -print -quit) ]]; then
     fail "$roots holds what these scripts did not make; move it away or set TERKOLO_CACHE"
   fi
   touch "$roots/.terkolo-made"
