@@ -72,7 +72,9 @@ for file in README.md docs/*.md; do
   done < <(grep -oE 'bash +[A-Za-z0-9_.][A-Za-z0-9_./-]*/[A-Za-z0-9_./-]+' <<<"$text" |
     sed -E 's/^bash +//' | sort -u)
   while IFS= read -r named; do
-    [[ -e $named ]] || complain "$file: '$named' named in code: no such file or folder"
+    # In the unpacked Debian source package packaging/debian/ is debian/.
+    [[ -e $named || ($named == packaging/debian* && ! -e packaging/debian && -e debian${named#packaging/debian}) ]] ||
+      complain "$file: '$named' named in code: no such file or folder"
   done < <(grep -oE '`[^`]+`' <<<"$text" | tr -s '` ' '\n\n' |
     grep -E "^$own_folders/[A-Za-z0-9_./-]*\$" | sed -E 's/[.]$//' | sort -u || true)
 done
