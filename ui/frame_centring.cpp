@@ -24,6 +24,8 @@ QPoint FrameCentring::framePosition(QSize client, QMargins frame, const QRect& a
 // The frame is learnt from the window system as the window is shown, moved
 // into its frame, or activated; whichever comes first with it places again.
 bool FrameCentring::eventFilter(QObject* watched, QEvent* event) {
+  // A full-screen window has no frame and is the screen's to place.
+  if (window_->isFullScreen()) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:

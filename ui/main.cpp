@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "field_text_fit.h"
 #include "fonts.h"
 #include "frame_centring.h"
+#include "full_screen.h"
 #include "game.h"
 #include "picture_label.h"
 #include "signature_label.h"
@@ -187,6 +189,8 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   connectEvents();
 
   new terkolo::FrameCentring(this);
+  fullScreen_ = new terkolo::FullScreen(this, size());
+  createShortcuts();
   game_->FormCreate();
 }
 
@@ -493,6 +497,22 @@ void TMain::connectEvents() {
   UpDown2->setOnChanging([this] { return game_->UpDown2Changing(); });
   Edit2->installEventFilter(this);
   Label14->installEventFilter(this);
+}
+
+// Full screen is a matter of the window, not of the control with the focus:
+// the keys never reach the game.
+void TMain::createShortcuts() {
+  // F11 everywhere, and the platform's own keys where it has others.
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+  if (!keys.contains(QKeySequence(Qt::Key_F11))) keys.prepend(QKeySequence(Qt::Key_F11));
+  auto* toggle = new QShortcut(this);
+  toggle->setKeys(keys);
+  connect(toggle, &QShortcut::activated, fullScreen_, &terkolo::FullScreen::toggle);
+  // Esc only leaves; in the normal window it stays the control's own key.
+  auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  leave->setEnabled(false);
+  connect(leave, &QShortcut::activated, fullScreen_, &terkolo::FullScreen::leave);
+  connect(fullScreen_, &terkolo::FullScreen::activeChanged, leave, &QShortcut::setEnabled);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

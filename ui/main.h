@@ -19,6 +19,7 @@ class QTableWidget;
 class TObru_Edit;
 
 namespace terkolo {
+class FullScreen;
 class Game;
 class UpDown;
 class WidgetDisplay;
@@ -36,6 +37,7 @@ class TMain : public QWidget {
 
   terkolo::Game& game() { return *game_; }
   terkolo::WidgetDisplay& display() { return *display_; }
+  terkolo::FullScreen& fullScreen() { return *fullScreen_; }
   QLabel* sum(int k) const;  // Sum1 … Sum6
   QLabel* pos(int k) const;  // Pos1 … Pos6
 
@@ -110,6 +112,7 @@ class TMain : public QWidget {
   void setTabOrder();
   void setAccessibleNames();
   void connectEvents();
+  void createShortcuts();
   // Each display item of the game bound to the control of the same name.
   std::array<QWidget*, terkolo::kItemCount> displayItems() const;
 
@@ -121,4 +124,5 @@ class TMain : public QWidget {
 
   std::unique_ptr<terkolo::WidgetDisplay> display_;
   std::unique_ptr<terkolo::Game> game_;
+  terkolo::FullScreen* fullScreen_;
 };

@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window shown full screen: the layout scaled by the screen's factor and
+// centred, drawn as Qt draws the normal window at that factor, and the game
+// played through it as through the normal window.
+
+#include <qpa/qplatformnativeinterface.h>
+
+#include <QCursor>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "full_screen.h"
+#include "game.h"
+#include "own_look.h"
+#include "up_down.h"
+#include "window_driver.h"
+
+using namespace driver;
+using terkolo::FullScreen;
+
+namespace {
+
+const QSize kLayout(736, 344);
+
+// Brings a fresh window to one of the scenes compared below.
+QString stage(TMain& m, const QString& scene) {
+  if (scene == QLatin1String("box")) {
+    addPlayer(m, QStringLiteral("AB"));
+    return {};
+  }
+  for (const char* name : {"A", "B", "C"}) addPlayer(m, QLatin1String(name));
+  if (scene == QLatin1String("setup")) return {};
+  for (int i = 0; i < 7; ++i) click(m.UpDown2->downArrow());  // target 30
+  click(m.Button3);
+  if (scene == QLatin1String("playing")) return play(m, QStringLiteral("10 10 5 7 0 0 F2 3"));
+  return play(m, QStringLiteral("10 10 5 10 10 10_ 7 0 0 5 0 0 1 1 1"));  // over
+}
+
+// The box scene's picture is the error box, grabbed while it is open.
+QImage grabScene(TMain& m, const QString& scene, bool fullScreen) {
+  if (scene != QLatin1String("box")) {
+    const QImage whole = m.grab().toImage();
+    if (!fullScreen) return whole;
+    const qreal ratio = m.devicePixelRatioF();
+    const QSize screen = m.screen()->size() * m.screen()->devicePixelRatio();
+    const QPoint at = FullScreen::offset(screen, kLayout, ratio);
+    return whole.copy(QRect(at * ratio, kLayout * ratio));
+  }
+  QImage shot;
+  QTimer::singleShot(50, [&shot] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shot = box->grab().toImage();
+    click(box->button(QMessageBox::Ok));
+  });
+  click(m.Button3);
+  return shot;
+}
+
+// The screens of the offscreen platform, replaced while the program runs.
+void setScreens(const QJsonArray& screens) {
+  using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
+  QVERIFY2(set, "the offscreen platform cannot change its screens");
+  set(QJsonObject{{"screens", screens}}, native);
+}
+
+QJsonObject screen(const char* name, QRect geometry) {
+  return {{"name", name},
+          {"x", geometry.x()},
+          {"y", geometry.y()},
+          {"width", geometry.width()},
+          {"height", geometry.height()},
+          {"logicalDpi", 96},
+          {"logicalBaseDpi", 96},
+          {"dpr", 1}};
+}
+
+// How many pixels differ; where they do, both pictures are kept for a look.
+int differences(const QImage& a, const QImage& b, const QString& keepAs) {
+  if (a.size() != b.size()) return -1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  QImage marked =
+      y.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    auto* mark = reinterpret_cast<QRgb*>(marked.scanLine(row));
+    for (int col = 0; col < x.width(); ++col)
+      if (p[col] != q[col]) {
+        ++count;
+        mark[col] = qRgb(255, 0, 0);
+      }
+  }
+  if (count) {
+    x.save(keepAs + QStringLiteral("-full-screen.png"));
+    y.save(keepAs + QStringLiteral("-scaled.png"));
+    marked.save(keepAs + QStringLiteral("-differences.png"));
+  }
+  return count;
+}
+
+}  // namespace
+
+class TestFullScreen : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> m;
+
+  bool open() {
+    m = std::make_unique<TMain>();
+    m->show();
+    return QTest::qWaitForWindowActive(m.get());
+  }
+
+  QSize deviceScreen() const { return m->screen()->size() * m->screen()->devicePixelRatio(); }
+
+ private slots:
+  void initTestCase() { terkolo::useOwnLook(); }
+  void init() { QVERIFY(open()); }
+  void cleanup() { m.reset(); }
+
+  void factor_and_place_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 2.5 << QPoint(16, 44);
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 5.125 << QPoint(8, 40);
+    QTest::newRow("1280x720") << QSize(1280, 720) << 1.625 << QPoint(24, 48);
+    QTest::newRow("1366x768") << QSize(1366, 768) << 1.75 << QPoint(24, 48);
+    QTest::newRow("exactly the layout") << QSize(736, 344) << 1.0 << QPoint(0, 0);
+    QTest::newRow("portrait") << QSize(1080, 1920) << 1.375 << QPoint(24, 528);
+    QTest::newRow("smaller than the layout") << QSize(700, 300) << 0.75 << QPoint(100, 28);
+    QTest::newRow("tiny") << QSize(50, 40) << 0.125 << QPoint(0, 0);
+  }
+
+  // The layout's edges fall on whole device pixels.
+  void factor_and_place() {
+    QFETCH(QSize, screen);
+    QFETCH(qreal, factor);
+    QFETCH(QPoint, offset);
+    QCOMPARE(FullScreen::factor(screen, kLayout), factor);
+    const QPoint at = FullScreen::offset(screen, kLayout, factor);
+    QCOMPARE(at, offset);
+    for (qreal edge :
+         {at.x() * factor, at.y() * factor, kLayout.width() * factor, kLayout.height() * factor})
+      QCOMPARE(edge, std::round(edge));
+  }
+
+  void scenes_match_the_scaled_window_data() {
+    QTest::addColumn<QString>("scene");
+    for (const char* scene : {"setup", "playing", "over", "box"})
+      QTest::newRow(scene) << QString::fromLatin1(scene);
+  }
+
+  // The same scene drawn full screen and by the normal window under
+  // QT_SCALE_FACTOR at the same factor, in another run of this program.
+  void scenes_match_the_scaled_window() {
+    QFETCH(QString, scene);
+    const qreal factor = FullScreen::factor(deviceScreen(), kLayout);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess reference;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+    env.insert(QStringLiteral("TERKOLO_SCENE"), scene);
+    env.insert(QStringLiteral("TERKOLO_SCENE_FILE"), dir.filePath(QStringLiteral("scaled.png")));
+    reference.setProcessEnvironment(env);
+    reference.setProcessChannelMode(QProcess::ForwardedChannels);
+    reference.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(reference.waitForFinished(120000));
+    QCOMPARE(reference.exitCode(), 0);
+
+    m->fullScreen().enter();
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QCOMPARE(m->devicePixelRatioF(), factor);
+    QCOMPARE(stage(*m, scene), QString());  // played on the full screen
+    const QImage shot = grabScene(*m, scene, true);
+    const QImage scaled(dir.filePath(QStringLiteral("scaled.png")));
+    QVERIFY(!shot.isNull() && !scaled.isNull());
+    QCOMPARE(differences(shot, scaled, QStringLiteral("full-screen-") + scene), 0);
+  }
+
+  // F11 in the middle of a turn and Esc after it: the same darts, field and
+  // focus, and the window back where it was.
+  void toggling_keeps_the_turn() {
+    for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
+    click(m->RadioButton2);
+    click(m->Button3);
+    QCOMPARE(play(*m, QStringLiteral("20 F3")), QString());
+    QTest::keyClicks(m->Hod, QStringLiteral("1"));
+    const auto state = [this] {
+      return QStringList{table(*m),      totals(*m), m->SeznamHodu->text(), m->NasobekLabel->text(),
+                         m->Hod->text(), phase(*m)};
+    };
+    const QStringList before = state();
+    const QRect place = m->geometry();
+
+    QTest::keyClick(m->Hod, Qt::Key_F11);
+    QVERIFY(m->isFullScreen());
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QCOMPARE(m->devicePixelRatioF(), FullScreen::factor(deviceScreen(), kLayout));
+    QCOMPARE(state(), before);
+    QCOMPARE(QApplication::focusWidget(), m->Hod);
+
+    QTest::keyClick(m->Hod, Qt::Key_Escape);
+    QVERIFY(!m->isFullScreen());
+    QCOMPARE(m->devicePixelRatioF(), 1.0);
+    QTRY_COMPARE(m->geometry(), place);
+    QCOMPARE(m->minimumSize(), kLayout);
+    QCOMPARE(m->maximumSize(), kLayout);
+    QCOMPARE(state(), before);
+    QCOMPARE(QApplication::focusWidget(), m->Hod);
+
+    // The turn goes on: 20 + 3 * 10 in three darts.
+    QCOMPARE(play(*m, QStringLiteral("0 F2 5")), QString());
+    QCOMPARE(m->SeznamHodu->text(), QString());
+  }
+
+  void keys_from_every_control_data() {
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("setup") << false;
+    QTest::newRow("playing") << true;
+  }
+
+  // F11 toggles and Esc leaves whatever control has the focus; neither
+  // reaches the control or the game.
+  void keys_from_every_control() {
+    QFETCH(bool, playing);
+    for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
+    if (playing) click(m->Button3);
+    const QString game = table(*m) + totals(*m) + m->SeznamHodu->text();
+    QList<QWidget*> controls;
+    for (QWidget* w : m->findChildren<QWidget*>())
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) controls << w;
+    QVERIFY(!controls.isEmpty());
+    for (QWidget* control : controls) {
+      control->setFocus();
+      const QString name = control->objectName();
+      const QString text = control->property("text").toString();
+      QTest::keyClick(control, Qt::Key_F11);
+      QVERIFY2(m->isFullScreen(), qPrintable(name));
+      QTest::keyClick(control, Qt::Key_Escape);
+      QVERIFY2(!m->isFullScreen(), qPrintable(name));
+      QTest::keyClick(control, Qt::Key_F11);
+      QTest::keyClick(control, Qt::Key_F11);
+      QVERIFY2(!m->isFullScreen(), qPrintable(name));
+      QCOMPARE(QApplication::focusWidget(), control);
+      QCOMPARE(control->property("text").toString(), text);
+    }
+    QCOMPARE(table(*m) + totals(*m) + m->SeznamHodu->text(), game);
+  }
+
+  // In the normal window Esc stays the throw field's key, as before.
+  void escape_in_the_normal_window() {
+    for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
+    click(m->Button3);
+    QCOMPARE(play(*m, QStringLiteral("7")), QString());
+    QTest::keyClicks(m->Hod, QStringLiteral("1"));
+    QTest::keyClick(m->Hod, Qt::Key_Escape);
+    QVERIFY(!m->isFullScreen());
+    QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, "));
+    QCOMPARE(play(*m, QStringLiteral("0")), QString());
+    QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, 10, "));
+  }
+
+  void pointer_hides_while_it_rests() {
+    m->fullScreen().setPointerRest(30);
+    m->fullScreen().enter();
+    const auto hidden = [] {
+      return QGuiApplication::overrideCursor() &&
+             QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    };
+    QTRY_VERIFY(hidden());
+    QTest::mouseMove(m.get(), m->rect().center() + QPoint(5, 5));
+    QVERIFY(!hidden());
+    QTRY_VERIFY(hidden());
+    m->fullScreen().leave();
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  // Full screen on the screen the window is on; when that screen goes, the
+  // window leaves full screen on the one left, with its game.
+  void screens_come_and_go() {
+    const QRect first = m->screen()->geometry();
+    const QRect second(first.right() + 1, 0, 1280, 720);
+    setScreens({screen("first", first), screen("second", second)});
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
+    click(m->Button3);
+    QCOMPARE(play(*m, QStringLiteral("7")), QString());
+
+    m->move(second.topLeft() + QPoint(40, 40));
+    QTRY_COMPARE(m->screen()->geometry().topLeft(), second.topLeft());
+    QTest::keyClick(m->Hod, Qt::Key_F11);
+    QVERIFY(m->isFullScreen());
+    QCOMPARE(m->devicePixelRatioF(), 1.625);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QCOMPARE(QGuiApplication::screens().first()->devicePixelRatio(), 1.0);
+
+    setScreens({screen("first", first)});
+    QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+    QTRY_VERIFY(!m->isFullScreen());
+    QCOMPARE(m->devicePixelRatioF(), 1.0);
+    QCOMPARE(m->size(), kLayout);
+    QVERIFY(first.contains(m->geometry()));
+    QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, "));
+    QCOMPARE(QApplication::focusWidget(), m->Hod);
+    QCOMPARE(play(*m, QStringLiteral("1 1")), QString());
+    QCOMPARE(table(*m), QStringLiteral("9"));
+  }
+};
+
+// A run with TERKOLO_SCENE draws that scene in the normal window and saves it.
+int drawScene(const QString& scene, const QString& file) {
+  terkolo::useOwnLook();
+  TMain m;
+  m.show();
+  if (!QTest::qWaitForWindowActive(&m)) return 2;
+  const QString failed = stage(m, scene);
+  if (!failed.isEmpty()) {
+    qWarning("%s", qPrintable(failed));
+    return 3;
+  }
+  const QImage shot = grabScene(m, scene, false);
+  return !shot.isNull() && shot.save(file) ? 0 : 4;
+}
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (qEnvironmentVariableIsSet("TERKOLO_SCENE"))
+    return drawScene(qEnvironmentVariable("TERKOLO_SCENE"),
+                     qEnvironmentVariable("TERKOLO_SCENE_FILE"));
+  TestFullScreen test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_full_screen.moc"

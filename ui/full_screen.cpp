@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "full_screen.h"
+
+#include <QtGui/private/qfont_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPixmapCache>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+// Qt reads its scale factors once, at start; the one way to draw a live
+// window at another factor, sharp and with input mapped to match, is the
+// per-screen factor of Qt's own high-DPI code. Its interface is private (the
+// same in Qt 6.4 and 6.8), so it is used here alone.
+
+namespace terkolo {
+
+namespace {
+
+constexpr int kEighths = 8;
+
+int eighths(qreal factor) { return static_cast<int>(std::lround(factor * kEighths)); }
+
+// The factor QT_SCALE_FACTOR sets for every screen, which the screen's own
+// factor multiplies.
+qreal globalFactor() {
+  bool ok = false;
+  const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  return ok && factor > 0 ? factor : 1;
+}
+
+// One axis: the nearest offset to the middle that is a multiple of step and
+// still leaves the layout whole on the screen.
+int axisOffset(int screen, int layout, qreal factor, int step) {
+  const qreal middle = (screen - layout * factor) / 2 / factor;
+  const int steps = static_cast<int>(std::lround(middle / step));
+  int offset = std::max(0, steps * step);
+  while (offset > 0 && (offset + layout) * factor > screen) offset -= step;
+  return offset;
+}
+
+// Sets a screen's factor and tells what Qt tells when a window moves to a
+// screen of another density: each widget is told (the intro picture chooses
+// its rendering), the window is painted again into a new buffer. Cached
+// drawings of the style (Qt 6.4 keeps them without their density), the
+// application's cached density and the fonts' engines (hinted or not by that
+// density) go.
+void setScreenFactor(QScreen* screen, qreal factor, QWidget* window) {
+  QHighDpiScaling::setScreenFactor(screen, factor);
+  QGuiApplicationPrivate::resetCachedDevicePixelRatio();
+  QPixmapCache::clear();
+  QFontCache::instance()->clear();
+  if (QWindow* handle = window->windowHandle()) emit handle->screenChanged(handle->screen());
+}
+
+}  // namespace
+
+FullScreen::FullScreen(QWidget* window, QSize layout)
+    : QObject(window), window_(window), layout_(layout) {
+  pointerRest_.setSingleShot(true);
+  pointerRest_.setInterval(3000);
+  connect(&pointerRest_, &QTimer::timeout, this, &FullScreen::hidePointer);
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, &FullScreen::screenRemoved);
+  window_->installEventFilter(this);
+}
+
+FullScreen::~FullScreen() {
+  showPointer();
+  if (screen_) QHighDpiScaling::setScreenFactor(screen_, screenFactor_);
+}
+
+qreal FullScreen::factor(QSize screen, QSize layout) {
+  if (layout.isEmpty()) return 1;
+  const int k = std::min(kEighths * screen.width() / layout.width(),
+                         kEighths * screen.height() / layout.height());
+  return qreal(std::max(k, 1)) / kEighths;
+}
+
+// An offset of n pixels covers n * factor device pixels, a whole number when
+// n is a multiple of 8 / gcd(8, factor's eighths).
+QPoint FullScreen::offset(QSize screen, QSize layout, qreal factor) {
+  const int step = kEighths / std::gcd(kEighths, std::max(eighths(factor), 1));
+  return {axisOffset(screen.width(), layout.width(), factor, step),
+          axisOffset(screen.height(), layout.height(), factor, step)};
+}
+
+void FullScreen::enter() {
+  QScreen* screen = window_->screen();
+  if (active() || !screen || !screen->handle()) return;
+  const qreal global = globalFactor();
+  const QSize device = screen->handle()->geometry().size();
+  const qreal scale = factor(device, layout_);
+  normalGeometry_ = window_->geometry();
+  screenFactor_ = QHighDpiScaling::factor(screen) / global;
+  offset_ = offset(device, layout_, scale);
+  screen_ = screen;
+  active_ = true;
+
+  // One repaint, at the new size: nothing is drawn in between.
+  window_->setUpdatesEnabled(false);
+  setScreenFactor(screen, scale / global, window_);
+  window_->setMinimumSize(0, 0);
+  window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  moveChildren(offset_);
+  window_->showFullScreen();
+  window_->setUpdatesEnabled(true);
+
+  qApp->installEventFilter(this);
+  pointerRest_.start();
+  emit activeChanged(true);
+}
+
+void FullScreen::leave() {
+  if (!active()) return;
+  qApp->removeEventFilter(this);
+  pointerRest_.stop();
+  showPointer();
+
+  window_->setUpdatesEnabled(false);
+  if (screen_) setScreenFactor(screen_, screenFactor_, window_);
+  screen_ = nullptr;
+  active_ = false;
+  moveChildren(-offset_);
+  window_->showNormal();
+  window_->setFixedSize(layout_);
+  // A place on a screen that has gone is no place: the middle of another.
+  QRect place = normalGeometry_;
+  if (!QGuiApplication::screenAt(place.center()) && window_->screen())
+    place.moveCenter(window_->screen()->availableGeometry().center());
+  window_->setGeometry(place);
+  window_->setUpdatesEnabled(true);
+  emit activeChanged(false);
+}
+
+void FullScreen::moveChildren(QPoint by) {
+  for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) child->move(child->pos() + by);
+}
+
+// The screen's factor goes back while the screen is still there (a screen of
+// that name may come back); the window leaves full screen once Qt has moved
+// it to a remaining screen.
+void FullScreen::screenRemoved(QScreen* screen) {
+  if (screen != screen_) return;
+  setScreenFactor(screen, screenFactor_, window_);
+  screen_ = nullptr;
+  QTimer::singleShot(0, this, &FullScreen::leave);
+}
+
+bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+    // The window manager took the window out of full screen by itself.
+    if (active() && !window_->isFullScreen()) leave();
+  } else if (event->type() == QEvent::MouseMove && active()) {
+    // Only a pointer that really moved: hiding it may send a move of its own.
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (!pointerHidden_ || at != lastPointer_) {
+      showPointer();
+      pointerRest_.start();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FullScreen::hidePointer() {
+  if (pointerHidden_) return;
+  pointerHidden_ = true;
+  lastPointer_ = QCursor::pos();
+  QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+}
+
+void FullScreen::showPointer() {
+  if (!pointerHidden_) return;
+  pointerHidden_ = false;
+  QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace terkolo
