@@ -60,8 +60,9 @@ constexpr Texts kEnglish{
     u"the value of each dart, and the window (in Czech) adds up the turns, keeps a\n"
     u"table of every turn by round and names the winner.\n"
     u"\n"
-    u"  -h, --help     print this help and exit\n"
-    u"  -v, --version  print the version and exit\n"
+    u"  -h, --help         print this help and exit\n"
+    u"  -v, --version      print the version and exit\n"
+    u"      --full-screen  open the window full screen (F11 switches, Esc leaves)\n"
     u"\n"
     u"Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
     u"See the manual page terkolo(6) for more, such as the keys of the throw field.\n",
@@ -82,8 +83,9 @@ constexpr Texts kCzech{
     u"hodnotu každé šipky a okno sčítá tahy, vede tabulku všech tahů po kolech\n"
     u"a vyhlásí vítěze.\n"
     u"\n"
-    u"  -h, --help     vypíše tuto nápovědu a skončí\n"
-    u"  -v, --version  vypíše verzi a skončí\n"
+    u"  -h, --help         vypíše tuto nápovědu a skončí\n"
+    u"  -v, --version      vypíše verzi a skončí\n"
+    u"      --full-screen  otevře okno na celou obrazovku (F11 přepíná, Esc vrací)\n"
     u"\n"
     u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -display DISPLEJ,\n"
     u"program předá knihovně Qt.\n"
@@ -181,7 +183,8 @@ void CommandLine::decide(const QStringList& arguments) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  parser.addOptions({help, version});
+  const QCommandLineOption fullScreen(QStringLiteral("full-screen"));
+  parser.addOptions({help, version, fullScreen});
   addQtOptions(parser);
 
   if (const QString option = misplacedValue(arguments); !option.isEmpty())
@@ -193,6 +196,7 @@ void CommandLine::decide(const QStringList& arguments) {
     finish(0, helpText(), {});
   else if (parser.isSet(version))
     finish(0, QStringLiteral("terkolo " TERKOLO_VERSION "\n") + text(texts().licence), {});
+  fullScreen_ = parser.isSet(fullScreen);
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv) {

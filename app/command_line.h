@@ -17,6 +17,7 @@ class CommandLine {
   // True when the window is to be opened; otherwise the texts below are the
   // answer and exitCode() the program's exit status.
   bool opensWindow() const { return opensWindow_; }
+  bool fullScreen() const { return fullScreen_; }
   int exitCode() const { return exitCode_; }
   const QString& standardOutput() const { return output_; }
   const QString& standardError() const { return errors_; }
@@ -30,6 +31,7 @@ class CommandLine {
   void reject(const QString& message);
 
   bool opensWindow_ = true;
+  bool fullScreen_ = false;
   int exitCode_ = 0;
   QString output_;
   QString errors_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "command_line.h"
+#include "full_screen.h"
 #include "own_look.h"
 #include "windows_font_engine.h"
 
@@ -26,5 +27,6 @@ int main(int argc, char* argv[]) {
   TMain Main;
   QApplication::setWindowIcon(Main.windowIcon());
   Main.show();
+  if (commandLine.fullScreen()) Main.fullScreen().enter();
   return QApplication::exec();
 }

@@ -64,6 +64,10 @@ class TestProgramOptions : public QObject {
     const QString usage = QStringLiteral("Usage: terkolo [OPTION]...\n");
     QTest::newRow("--help") << QStringList{"--help"} << en << usage << "--version";
     QTest::newRow("-h") << QStringList{"-h"} << en << usage << "-platform";
+    QTest::newRow("help names full screen")
+        << QStringList{"--help"} << en << usage << "--full-screen  open the window full screen";
+    QTest::newRow("help before full screen")
+        << QStringList{"--full-screen", "--help"} << en << usage << "F11";
     QTest::newRow("--version") << QStringList{"--version"} << en << kVersionLine << "GPL";
     QTest::newRow("-v") << QStringList{"-v"} << en << kVersionLine << "NO WARRANTY";
     QTest::newRow("help before version") << QStringList{"-v", "-h"} << en << usage << "--help";
@@ -115,6 +119,10 @@ class TestProgramOptions : public QObject {
     QTest::newRow("option after --")
         << QStringList{"--", "--version"} << en << "unexpected argument '--version'";
     QTest::newRow("value for a switch") << QStringList{"--version=2"} << en << "'--version'";
+    QTest::newRow("value for full screen")
+        << QStringList{"--full-screen=yes"} << en << "'--full-screen'";
+    QTest::newRow("argument after full screen")
+        << QStringList{"--full-screen", "2"} << en << "unexpected argument '2'";
     QTest::newRow("Qt option without its value") << QStringList{"-platform"} << en << "'-platform'";
     // Qt would leave "-platform=offscreen" unused and try the default platform.
     QTest::newRow("Qt value after =") << QStringList{"--platform=offscreen"} << en

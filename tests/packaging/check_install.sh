@@ -44,6 +44,8 @@ grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/$id.metainfo.
   { echo "the metadata's release is not $version"; fail=1; }
 # The entry starts what was installed, by name on PATH, with the installed icon.
 grep -qx 'Exec=terkolo' "$stage/usr/share/applications/$id.desktop" || fail=1
+grep -qx 'Exec=terkolo --full-screen' "$stage/usr/share/applications/$id.desktop" || fail=1
+grep -qx 'Name\[cs\]=Na celou obrazovku' "$stage/usr/share/applications/$id.desktop" || fail=1
 grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop" || fail=1
 [[ $fail -eq 0 ]] && echo "install layout OK"
 exit $fail
