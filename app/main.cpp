@@ -26,7 +26,10 @@ int main(int argc, char* argv[]) {
 
   TMain Main;
   QApplication::setWindowIcon(Main.windowIcon());
-  Main.show();
-  if (commandLine.fullScreen()) Main.fullScreen().enter();
+  // Straight to full screen: the small window is never seen first.
+  if (commandLine.fullScreen())
+    Main.fullScreen().enter();
+  else
+    Main.show();
   return QApplication::exec();
 }

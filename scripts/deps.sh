@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-lato
-  xvfb xauth xdotool libxcb1-dev
+  xvfb xauth xdotool libxcb1-dev openbox
   qt6-gtk-platformtheme
   desktop-file-utils appstream dpkg-dev
   scdoc groff-base man-db

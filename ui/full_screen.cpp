@@ -105,6 +105,7 @@ void FullScreen::enter() {
   offset_ = offset(device, layout_, scale);
   screen_ = screen;
   active_ = true;
+  shown_ = false;
 
   // One repaint, at the new size: nothing is drawn in between.
   window_->setUpdatesEnabled(false);
@@ -158,9 +159,12 @@ void FullScreen::screenRemoved(QScreen* screen) {
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::WindowStateChange) {
-    // The window manager took the window out of full screen by itself.
-    if (active() && !window_->isFullScreen()) leave();
+  if (watched == window_ && event->type() == QEvent::Resize && active()) {
+    shown_ = shown_ || window_->size() == window_->screen()->size();
+  } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+    // The window manager took the window out of full screen by itself; the
+    // states a window passes through on its way in do not count.
+    if (active() && shown_ && !window_->isFullScreen()) leave();
   } else if (event->type() == QEvent::MouseMove && active()) {
     // Only a pointer that really moved: hiding it may send a move of its own.
     const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

@@ -33,6 +33,7 @@ class FullScreen : public QObject {
   static QPoint offset(QSize screen, QSize layout, qreal factor);
 
   bool active() const { return active_; }
+  // Shows the window full screen, or the window not yet shown straight there.
   void enter();
   void leave();
   void toggle() { active() ? leave() : enter(); }
@@ -54,6 +55,7 @@ class FullScreen : public QObject {
   QWidget* window_;
   QSize layout_;
   bool active_ = false;
+  bool shown_ = false;        // seen at the screen's size since entering
   QPointer<QScreen> screen_;  // the screen scaled, while it is there
   qreal screenFactor_ = 1;    // that screen's own factor before
   QRect normalGeometry_;

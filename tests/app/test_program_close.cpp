@@ -6,8 +6,6 @@
 // Skipped where Xvfb or xdotool is not installed. On a failure it prints how
 // the program ended, its standard error and what xdotool last said.
 
-#include <xcb/xcb.h>
-
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,51 +16,9 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+#include "x_client.h"
 
-// One X connection; closed when it goes out of scope.
-struct XConnection {
-  explicit XConnection(const QByteArray& display) : c(xcb_connect(display.constData(), nullptr)) {}
-  ~XConnection() { xcb_disconnect(c); }
-  bool ok() const { return c && !xcb_connection_has_error(c); }
-  xcb_connection_t* c;
-};
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name),
-                            nullptr),
-      &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// The colour of one pixel of a window as "r,g,b", or empty.
-QString pixel(xcb_connection_t* c, xcb_window_t window, int x, int y) {
-  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-      xcb_get_image_reply(
-          c,
-          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                        static_cast<int16_t>(y), 1, 1, ~0u),
-          nullptr),
-      &std::free);
-  if (!reply || xcb_get_image_data_length(reply.get()) < 4) return {};
-  const uint8_t* data = xcb_get_image_data(reply.get());  // 24-bit depth: B, G, R, unused
-  return QStringLiteral("%1,%2,%3").arg(data[2]).arg(data[1]).arg(data[0]);
-}
-
-void askToClose(xcb_connection_t* c, xcb_window_t window) {
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = atom(c, "WM_PROTOCOLS");
-  event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
-}
-
-}  // namespace
+using namespace x_client;
 
 class TestProgramClose : public QObject {
   Q_OBJECT

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program full screen under a real window manager (openbox) on a
+// virtual X server of today's screen sizes: started with --full-screen it
+// covers the screen, the layout drawn at the screen's factor and centred in
+// bars of the window's colour; a game is played into it with the keyboard;
+// F11 and Esc take it to its normal window and back without losing the game.
+// Skipped where Xvfb, openbox or xdotool is not installed.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSize>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+#include "x_client.h"
+
+using namespace x_client;
+
+class TestFullScreenWm : public QObject {
+  Q_OBJECT
+
+  QString xvfb_, openbox_, xdotool_;
+  QByteArray display_;
+  std::unique_ptr<QProcess> server_, manager_, program_;
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" LSAN_SUPPRESSIONS));
+    return env;
+  }
+
+  QByteArray xdotool(const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(xdotool_, args);
+    p.waitForFinished(10000);
+    return p.readAllStandardOutput().trimmed();
+  }
+
+  std::unique_ptr<QProcess> start(const QString& program, const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(environment());
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(program, args);
+    return p;
+  }
+
+  // The server picks a free display and says which on its standard output.
+  bool startServer(QSize screen) {
+    server_ = std::make_unique<QProcess>();
+    server_->start(xvfb_, {"-displayfd", "1", "-screen", "0",
+                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                           "-nolisten", "tcp", "-noreset"});
+    if (!server_->waitForStarted()) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!server_->canReadLine() && waited.elapsed() < 20000) server_->waitForReadyRead(200);
+    const QByteArray number = server_->readLine().trimmed();
+    display_ = ":" + number;
+    return !number.isEmpty();
+  }
+
+  static void stop(std::unique_ptr<QProcess>& p) {
+    if (!p) return;
+    p->terminate();
+    if (!p->waitForFinished(5000)) p->kill();
+    p.reset();
+  }
+
+ private slots:
+  void initTestCase() {
+    xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    openbox_ = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb_.isEmpty() || openbox_.isEmpty() || xdotool_.isEmpty())
+      QSKIP("needs Xvfb, openbox and xdotool");
+  }
+
+  void cleanup() {
+    if (program_ && QTest::currentTestFailed())
+      qWarning().noquote() << "the program's state:" << program_->state();
+    stop(program_);
+    stop(manager_);
+    stop(server_);
+  }
+
+  void full_screen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 2.5 << QPoint(16, 44);
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 5.125 << QPoint(8, 40);
+  }
+
+  void full_screen() {
+    QFETCH(QSize, screen);
+    QFETCH(qreal, factor);
+    QFETCH(QPoint, offset);
+    QVERIFY(startServer(screen));
+    manager_ = start(openbox_, {"--sm-disable"});
+    // The window manager is there once it has named the desktop's number.
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}).isEmpty(), 20000);
+
+    program_ = start(QStringLiteral(TERKOLO_PROGRAM), {"--full-screen"});
+    QByteArray found;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(found = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(), 20000);
+    XConnection x(display_);
+    QVERIFY(x.ok());
+    const auto window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
+    const xcb_window_t screenRoot = root(x.c);
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
+
+    // A point of the layout, in the screen's pixels.
+    const auto at = [&](int lx, int ly) {
+      return QPoint(qRound((offset.x() + lx) * factor), qRound((offset.y() + ly) * factor));
+    };
+    const auto colour = [&](QPoint p) { return pixel(x.c, screenRoot, p.x(), p.y()); };
+    // The bars and the layout's own corner: one background.
+    const QString background = colour(at(1, 1));
+    QVERIFY(!background.isEmpty());
+    for (QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, screen.height() - 1),
+                          QPoint(0, screen.height() - 1), QPoint(screen.width() - 1, 0)})
+      QTRY_COMPARE_WITH_TIMEOUT(colour(corner), background, 5000);
+
+    // Two players and a dart, with the mouse on the scaled layout and the keys.
+    for (const char* signature : {"A", "B"}) {
+      const QPoint field = at(374, 218), plus = at(402, 218);
+      xdotool({"mousemove", QString::number(field.x()), QString::number(field.y()), "click", "1"});
+      xdotool({"type", "--delay", "40", QString::fromLatin1(signature)});
+      xdotool({"mousemove", QString::number(plus.x()), QString::number(plus.y()), "click", "1"});
+    }
+    const QPoint play = at(356, 288);
+    xdotool({"mousemove", QString::number(play.x()), QString::number(play.y()), "click", "1"});
+    xdotool({"type", "--delay", "40", "7"});
+    xdotool({"key", "Return"});
+    // The first player's total is red while the game runs: the layout at
+    // the factor, where it is expected.
+    QTRY_COMPARE_WITH_TIMEOUT(colour(at(16 + 19, 320 + 6)), QStringLiteral("255,0,0"), 10000);
+
+    // F11: the normal window, the same game; F11 and Esc: there and back.
+    xdotool({"key", "F11"});
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
+    const QRect normal = placeOnScreen(x.c, window);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(normal.topLeft() + QPoint(16 + 19, 320 + 6)),
+                              QStringLiteral("255,0,0"), 10000);
+    xdotool({"key", "F11"});
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
+    xdotool({"key", "Escape"});
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), normal, 10000);
+
+    askToClose(x.c, window);
+    QVERIFY(program_->waitForFinished(5000));
+    QCOMPARE(program_->exitCode(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFullScreenWm)
+#include "test_full_screen_wm.moc"

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the tests of the real program on a virtual X server ask of the X
+// server themselves: pixels of the screen, a window's place, the close request.
+
+#include <xcb/xcb.h>
+
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+#include <cstdlib>
+#include <memory>
+
+namespace x_client {
+
+// One X connection; closed when it goes out of scope.
+struct XConnection {
+  explicit XConnection(const QByteArray& display) : c(xcb_connect(display.constData(), nullptr)) {}
+  ~XConnection() { xcb_disconnect(c); }
+  bool ok() const { return c && !xcb_connection_has_error(c); }
+  xcb_connection_t* c;
+};
+
+inline xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name),
+                            nullptr),
+      &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The colour of one pixel of a window as "r,g,b", or empty.
+inline QString pixel(xcb_connection_t* c, xcb_window_t window, int x, int y) {
+  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+      xcb_get_image_reply(
+          c,
+          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                        static_cast<int16_t>(y), 1, 1, ~0u),
+          nullptr),
+      &std::free);
+  if (!reply || xcb_get_image_data_length(reply.get()) < 4) return {};
+  const uint8_t* data = xcb_get_image_data(reply.get());  // 24-bit depth: B, G, R, unused
+  return QStringLiteral("%1,%2,%3").arg(data[2]).arg(data[1]).arg(data[0]);
+}
+
+inline void askToClose(xcb_connection_t* c, xcb_window_t window) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom(c, "WM_PROTOCOLS");
+  event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+}
+
+// Where a window's client area is on the screen (a window manager puts it in
+// a frame of its own); empty when the window is not there.
+inline QRect placeOnScreen(xcb_connection_t* c, xcb_window_t window) {
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  if (!geometry) return {};
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, geometry->root, 0, 0),
+                                      nullptr),
+      &std::free);
+  if (!at) return {};
+  return {at->dst_x, at->dst_y, geometry->width, geometry->height};
+}
+
+inline xcb_window_t root(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+}  // namespace x_client
