@@ -4,13 +4,17 @@
 // window has handled it and its repaint has been painted and flushed, which is
 // what the scorer waits for before the new score shows.
 //
-// bench_window_dart [GAMES_PER_MODE] [--paints]
+// bench_window_dart [GAMES_PER_MODE] [--paints | --full-screen]
+//
+// --full-screen plays in the full-screen window, on the screen the platform
+// gives (e.g. offscreen with a configuration of 3840x2160).
 
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "Obru_Edit.h"
+#include "full_screen.h"
 #include "game.h"
 #include "main.h"
 
@@ -76,6 +81,18 @@ class Bench {
     repaints_.window = &window_;
     window_.installEventFilter(&repaints_);
     settle();
+  }
+
+  void showFullScreen() {
+    window_.fullScreen().enter();
+    for (int i = 0; i < 100 && window_.size() != window_.screen()->size(); ++i) {
+      settle();
+      QTest::qWait(10);
+    }
+    std::printf("Full screen: %dx%d device pixels, factor %.3f\n",
+                qRound(window_.width() * window_.devicePixelRatioF()),
+                qRound(window_.height() * window_.devicePixelRatioF()),
+                window_.devicePixelRatioF());
   }
 
   void addPlayers() {
@@ -237,9 +254,11 @@ int main(int argc, char* argv[]) {
   const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
 
   const bool paints = argc > 2 && std::string(argv[2]) == "--paints";
+  const bool fullScreen = argc > 2 && std::string(argv[2]) == "--full-screen";
 
   Bench bench;
   if (paints) bench.watchPaints();
+  if (fullScreen) bench.showFullScreen();
   bench.addPlayers();
   bench.playGames(false, games);
   bench.playGames(true, games);

@@ -40,6 +40,13 @@ echo
 echo "Widgets painted, by kind of key (a separate game per mode, watched widget by widget):"
 QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" 1 --paints | grep -v '^|'
 
+echo
+echo "## Full screen on a 3840x2160 screen, offscreen: key press to window repainted"
+screens=$(mktemp)
+echo '{"screens": [{"name": "tv", "x": 0, "y": 0, "width": 3840, "height": 2160, "dpr": 1}]}' >"$screens"
+QT_QPA_PLATFORM="offscreen:configfile=$screens" "$bin/bench_window_dart" "$games" --full-screen
+rm -f "$screens"
+
 start_up() {
   "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "window with one label" \
     "$bin/bench_start_label" "empty window" "$bin/bench_start_empty"
