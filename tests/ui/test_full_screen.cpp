@@ -5,6 +5,7 @@
 
 #include <qpa/qplatformnativeinterface.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QDir>
 #include <QJsonArray>
@@ -166,11 +167,13 @@ class TestFullScreen : public QObject {
   void scenes_match_the_scaled_window() {
     QFETCH(QString, scene);
     const qreal factor = FullScreen::factor(deviceScreen(), kLayout);
+    // The reference's factor on top of the screen's own (Windows' scaling).
+    const qreal own = m->devicePixelRatioF();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess reference;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor / own, 'g', 17));
     env.insert(QStringLiteral("TERKOLO_SCENE"), scene);
     env.insert(QStringLiteral("TERKOLO_SCENE_FILE"), dir.filePath(QStringLiteral("scaled.png")));
     reference.setProcessEnvironment(env);
@@ -203,6 +206,7 @@ class TestFullScreen : public QObject {
     };
     const QStringList before = state();
     const QRect place = m->geometry();
+    const qreal ratio = m->devicePixelRatioF();
 
     QTest::keyClick(m->Hod, Qt::Key_F11);
     QVERIFY(m->isFullScreen());
@@ -210,10 +214,21 @@ class TestFullScreen : public QObject {
     QCOMPARE(m->devicePixelRatioF(), FullScreen::factor(deviceScreen(), kLayout));
     QCOMPARE(state(), before);
     QCOMPARE(QApplication::focusWidget(), m->Hod);
+    // Screen readers: every control keeps its name and is where it is drawn.
+    bool fieldRead = false;
+    for (QWidget* control : m->findChildren<QWidget*>()) {
+      QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
+      if (!control->isVisible() || control->accessibleName().isEmpty() || !item) continue;
+      QCOMPARE(item->text(QAccessible::Name), control->accessibleName());
+      QCOMPARE(item->rect(), QRect(control->mapToGlobal(QPoint()), control->size()));
+      QVERIFY(m->screen()->geometry().contains(item->rect()));
+      fieldRead = fieldRead || control == m->Hod;
+    }
+    QVERIFY(fieldRead);
 
     QTest::keyClick(m->Hod, Qt::Key_Escape);
     QVERIFY(!m->isFullScreen());
-    QCOMPARE(m->devicePixelRatioF(), 1.0);
+    QCOMPARE(m->devicePixelRatioF(), ratio);
     QTRY_COMPARE(m->geometry(), place);
     QCOMPARE(m->minimumSize(), kLayout);
     QCOMPARE(m->maximumSize(), kLayout);
@@ -290,6 +305,8 @@ class TestFullScreen : public QObject {
   // Full screen on the screen the window is on; when that screen goes, the
   // window leaves full screen on the one left, with its game.
   void screens_come_and_go() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QSKIP("screens are added and removed on the offscreen platform");
     const QRect first = m->screen()->geometry();
     const QRect second(first.right() + 1, 0, 1280, 720);
     setScreens({screen("first", first), screen("second", second)});
