@@ -24,8 +24,12 @@ QPoint FrameCentring::framePosition(QSize client, QMargins frame, const QRect& a
 // The frame is learnt from the window system as the window is shown, moved
 // into its frame, or activated; whichever comes first with it places again.
 bool FrameCentring::eventFilter(QObject* watched, QEvent* event) {
-  // A full-screen window has no frame and is the screen's to place.
-  if (window_->isFullScreen()) return QObject::eventFilter(watched, event);
+  // A window that has been full screen returns to the place it had: it is
+  // not moved again when its frame turns up on the way back.
+  if (window_->isFullScreen()) {
+    window_->removeEventFilter(this);
+    return QObject::eventFilter(watched, event);
+  }
   switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:

@@ -70,6 +70,9 @@ FullScreen::FullScreen(QWidget* window, QSize layout)
   pointerRest_.setSingleShot(true);
   pointerRest_.setInterval(3000);
   connect(&pointerRest_, &QTimer::timeout, this, &FullScreen::hidePointer);
+  resizeWait_.setSingleShot(true);
+  resizeWait_.setInterval(1000);
+  connect(&resizeWait_, &QTimer::timeout, this, &FullScreen::resumePainting);
   connect(qGuiApp, &QGuiApplication::screenRemoved, this, &FullScreen::screenRemoved);
   window_->installEventFilter(this);
 }
@@ -107,14 +110,12 @@ void FullScreen::enter() {
   active_ = true;
   shown_ = false;
 
-  // One repaint, at the new size: nothing is drawn in between.
-  window_->setUpdatesEnabled(false);
+  holdPaintingUntilResized();
   setScreenFactor(screen, scale / global, window_);
   window_->setMinimumSize(0, 0);
   window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   moveChildren(offset_);
   window_->showFullScreen();
-  window_->setUpdatesEnabled(true);
 
   qApp->installEventFilter(this);
   pointerRest_.start();
@@ -127,7 +128,7 @@ void FullScreen::leave() {
   pointerRest_.stop();
   showPointer();
 
-  window_->setUpdatesEnabled(false);
+  holdPaintingUntilResized();
   if (screen_) setScreenFactor(screen_, screenFactor_, window_);
   screen_ = nullptr;
   active_ = false;
@@ -139,7 +140,6 @@ void FullScreen::leave() {
   if (!QGuiApplication::screenAt(place.center()) && window_->screen())
     place.moveCenter(window_->screen()->availableGeometry().center());
   window_->setGeometry(place);
-  window_->setUpdatesEnabled(true);
   emit activeChanged(false);
 }
 
@@ -159,8 +159,10 @@ void FullScreen::screenRemoved(QScreen* screen) {
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize && active()) {
-    shown_ = shown_ || window_->size() == window_->screen()->size();
+  if (watched == window_ && event->type() == QEvent::Resize) {
+    const bool full = active() && window_->size() == window_->screen()->size();
+    shown_ = shown_ || full;
+    if (holding_ && (full || (!active() && window_->size() == layout_))) resumePainting();
   } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
     // The window manager took the window out of full screen by itself; the
     // states a window passes through on its way in do not count.
@@ -174,6 +176,22 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+// The window manager gives the new size later: a window painted before it
+// would show the layout at the new factor in the old size, a flash of the
+// wrong picture. One repaint, at the new size.
+void FullScreen::holdPaintingUntilResized() {
+  holding_ = true;
+  window_->setUpdatesEnabled(false);
+  resizeWait_.start();
+}
+
+void FullScreen::resumePainting() {
+  if (!holding_) return;
+  holding_ = false;
+  resizeWait_.stop();
+  window_->setUpdatesEnabled(true);
 }
 
 void FullScreen::hidePointer() {

@@ -51,6 +51,8 @@ class FullScreen : public QObject {
   void screenRemoved(QScreen* screen);
   void hidePointer();
   void showPointer();
+  void holdPaintingUntilResized();
+  void resumePainting();
 
   QWidget* window_;
   QSize layout_;
@@ -61,6 +63,8 @@ class FullScreen : public QObject {
   QRect normalGeometry_;
   QPoint offset_;
   QTimer pointerRest_;
+  QTimer resizeWait_;  // painting is held until the new size arrives, or this
+  bool holding_ = false;
   bool pointerHidden_ = false;
   QPoint lastPointer_;  // where it was hidden
 };

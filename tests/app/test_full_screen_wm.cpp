@@ -3,7 +3,8 @@
 // virtual X server of today's screen sizes: started with --full-screen it
 // covers the screen, the layout drawn at the screen's factor and centred in
 // bars of the window's colour; a game is played into it with the keyboard;
-// F11 and Esc take it to its normal window and back without losing the game.
+// F11 and Esc take it to its normal window and back without losing the game;
+// a window started normally comes back to its place.
 // Skipped where Xvfb, openbox or xdotool is not installed.
 
 #include <QElapsedTimer>
@@ -64,6 +65,18 @@ class TestFullScreenWm : public QObject {
     return !number.isEmpty();
   }
 
+  // The window manager, then the program; its window once it is shown.
+  void startProgram(const QStringList& args, xcb_window_t* window) {
+    manager_ = start(openbox_, {"--sm-disable"});
+    // The window manager is there once it has named the desktop's number.
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}).isEmpty(), 20000);
+    program_ = start(QStringLiteral(TERKOLO_PROGRAM), args);
+    QByteArray found;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(found = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(), 20000);
+    *window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
+  }
+
   static void stop(std::unique_ptr<QProcess>& p) {
     if (!p) return;
     p->terminate();
@@ -101,17 +114,11 @@ class TestFullScreenWm : public QObject {
     QFETCH(qreal, factor);
     QFETCH(QPoint, offset);
     QVERIFY(startServer(screen));
-    manager_ = start(openbox_, {"--sm-disable"});
-    // The window manager is there once it has named the desktop's number.
-    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}).isEmpty(), 20000);
-
-    program_ = start(QStringLiteral(TERKOLO_PROGRAM), {"--full-screen"});
-    QByteArray found;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(found = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(), 20000);
+    xcb_window_t window = 0;
+    startProgram({"--full-screen"}, &window);
+    QVERIFY(window);
     XConnection x(display_);
     QVERIFY(x.ok());
-    const auto window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
     const xcb_window_t screenRoot = root(x.c);
     QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
 
@@ -145,6 +152,9 @@ class TestFullScreenWm : public QObject {
     // F11: the normal window, the same game; F11 and Esc: there and back.
     xdotool({"key", "F11"});
     QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
+    // The window never had a place: it is centred by its frame, once the
+    // window manager has framed it.
+    QTest::qWait(500);
     const QRect normal = placeOnScreen(x.c, window);
     QTRY_COMPARE_WITH_TIMEOUT(colour(normal.topLeft() + QPoint(16 + 19, 320 + 6)),
                               QStringLiteral("255,0,0"), 10000);
@@ -156,6 +166,27 @@ class TestFullScreenWm : public QObject {
     askToClose(x.c, window);
     QVERIFY(program_->waitForFinished(5000));
     QCOMPARE(program_->exitCode(), 0);
+  }
+
+  // From the normal window, framed and centred by its frame: back to exactly
+  // that place each time.
+  void back_to_its_place() {
+    const QSize screen(1920, 1080);
+    QVERIFY(startServer(screen));
+    xcb_window_t window = 0;
+    startProgram({}, &window);
+    QVERIFY(window);
+    XConnection x(display_);
+    QVERIFY(x.ok());
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
+    QTest::qWait(500);
+    const QRect place = placeOnScreen(x.c, window);
+    for (const char* key : {"F11", "F11", "F11", "Escape"}) {
+      const bool toFull = placeOnScreen(x.c, window) != QRect(QPoint(), screen);
+      xdotool({"key", QString::fromLatin1(key)});
+      QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window),
+                                toFull ? QRect(QPoint(), screen) : place, 10000);
+    }
   }
 };
 

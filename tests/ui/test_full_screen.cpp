@@ -109,6 +109,18 @@ int differences(const QImage& a, const QImage& b, const QString& keepAs) {
   return count;
 }
 
+// The sizes at which a widget was painted.
+class PaintLog : public QObject {
+ public:
+  QList<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) sizes << static_cast<QWidget*>(watched)->size();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 class TestFullScreen : public QObject {
@@ -238,6 +250,23 @@ class TestFullScreen : public QObject {
     // The turn goes on: 20 + 3 * 10 in three darts.
     QCOMPARE(play(*m, QStringLiteral("0 F2 5")), QString());
     QCOMPARE(m->SeznamHodu->text(), QString());
+  }
+
+  // Each way the window is painted once, at its new size: never the layout
+  // at the new factor in the old size.
+  void toggle_paints_once() {
+    PaintLog log;
+    QTest::qWait(100);
+    m->installEventFilter(&log);
+    QTest::keyClick(m->Edit3, Qt::Key_F11);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QTest::qWait(300);
+    QCOMPARE(log.sizes, QList<QSize>{m->size()});
+    log.sizes.clear();
+    QTest::keyClick(m->Edit3, Qt::Key_F11);
+    QTRY_COMPARE(m->size(), kLayout);
+    QTest::qWait(300);
+    QCOMPARE(log.sizes, QList<QSize>{kLayout});
   }
 
   void keys_from_every_control_data() {
