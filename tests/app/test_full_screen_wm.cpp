@@ -72,8 +72,13 @@ class TestFullScreenWm : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}).isEmpty(), 20000);
     program_ = start(QStringLiteral(TERKOLO_PROGRAM), args);
     QByteArray found;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(found = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(found = xdotool({"search", "--onlyvisible", "--name", "^Terkolo$"})).isEmpty(),
+        qPrintable(
+            QStringLiteral("visible windows: %1; windows named Terkolo: %2")
+                .arg(QString::fromLatin1(xdotool({"search", "--onlyvisible", "--name", "."})),
+                     QString::fromLatin1(xdotool({"search", "--name", "Terkolo"})))),
+        20000);
     *window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
   }
 

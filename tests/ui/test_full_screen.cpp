@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 
 #include "full_screen.h"
 #include "game.h"
@@ -42,8 +43,9 @@ QString stage(TMain& m, const QString& scene) {
   return play(m, QStringLiteral("10 10 5 10 10 10_ 7 0 0 5 0 0 1 1 1"));  // over
 }
 
-// The box scene's picture is the error box, grabbed while it is open.
-QImage grabScene(TMain& m, const QString& scene, bool fullScreen) {
+// The box scene's picture is the error box, grabbed while it is open; how far
+// its middle is from the window's goes to boxOff.
+QImage grabScene(TMain& m, const QString& scene, bool fullScreen, QPoint* boxOff = nullptr) {
   if (scene != QLatin1String("box")) {
     const QImage whole = m.grab().toImage();
     if (!fullScreen) return whole;
@@ -53,10 +55,11 @@ QImage grabScene(TMain& m, const QString& scene, bool fullScreen) {
     return whole.copy(QRect(at * ratio, kLayout * ratio));
   }
   QImage shot;
-  QTimer::singleShot(50, [&shot] {
+  QTimer::singleShot(50, [&shot, &m, boxOff] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     shot = box->grab().toImage();
+    if (boxOff) *boxOff = box->geometry().center() - m.geometry().center();
     click(box->button(QMessageBox::Ok));
   });
   click(m.Button3);
@@ -120,6 +123,18 @@ class PaintLog : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
+
+bool paintedOnlyAt(const QList<QSize>& sizes, QSize size) {
+  const bool once = QGuiApplication::platformName() != QLatin1String("windows");
+  return !sizes.isEmpty() && (!once || sizes.size() == 1) &&
+         std::all_of(sizes.begin(), sizes.end(), [size](QSize s) { return s == size; });
+}
+
+QString describe(const QList<QSize>& sizes) {
+  QStringList out;
+  for (QSize s : sizes) out << QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+  return QStringLiteral("painted at ") + out.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -198,7 +213,12 @@ class TestFullScreen : public QObject {
     QTRY_COMPARE(m->geometry(), m->screen()->geometry());
     QCOMPARE(m->devicePixelRatioF(), factor);
     QCOMPARE(stage(*m, scene), QString());  // played on the full screen
-    const QImage shot = grabScene(*m, scene, true);
+    QPoint boxOff;
+    const QImage shot = grabScene(*m, scene, true, &boxOff);
+    // The box stands in the middle of the window, up to the 10 by 40 pixels
+    // Qt leaves for a frame it cannot see offscreen.
+    QVERIFY2(qAbs(boxOff.x()) <= 12 && qAbs(boxOff.y()) <= 42,
+             qPrintable(QStringLiteral("%1, %2").arg(boxOff.x()).arg(boxOff.y())));
     const QImage scaled(dir.filePath(QStringLiteral("scaled.png")));
     QVERIFY(!shot.isNull() && !scaled.isNull());
     QCOMPARE(differences(shot, scaled, QStringLiteral("full-screen-") + scene), 0);
@@ -252,8 +272,9 @@ class TestFullScreen : public QObject {
     QCOMPARE(m->SeznamHodu->text(), QString());
   }
 
-  // Each way the window is painted once, at its new size: never the layout
-  // at the new factor in the old size.
+  // Each way the window is painted at its new size only: never the layout
+  // at the new factor in the old size. Offscreen and under X11 that is once;
+  // Windows paints a window it has just resized once more itself.
   void toggle_paints_once() {
     PaintLog log;
     QTest::qWait(100);
@@ -261,12 +282,12 @@ class TestFullScreen : public QObject {
     QTest::keyClick(m->Edit3, Qt::Key_F11);
     QTRY_COMPARE(m->geometry(), m->screen()->geometry());
     QTest::qWait(300);
-    QCOMPARE(log.sizes, QList<QSize>{m->size()});
+    QVERIFY2(paintedOnlyAt(log.sizes, m->size()), qPrintable(describe(log.sizes)));
     log.sizes.clear();
     QTest::keyClick(m->Edit3, Qt::Key_F11);
     QTRY_COMPARE(m->size(), kLayout);
     QTest::qWait(300);
-    QCOMPARE(log.sizes, QList<QSize>{kLayout});
+    QVERIFY2(paintedOnlyAt(log.sizes, kLayout), qPrintable(describe(log.sizes)));
   }
 
   void keys_from_every_control_data() {
@@ -324,8 +345,12 @@ class TestFullScreen : public QObject {
              QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
     };
     QTRY_VERIFY(hidden());
+    // Long enough a rest to see it back (the move may come in later).
+    m->fullScreen().setPointerRest(60000);
     QTest::mouseMove(m.get(), m->rect().center() + QPoint(5, 5));
-    QVERIFY(!hidden());
+    QTRY_VERIFY(!hidden());
+    m->fullScreen().setPointerRest(30);
+    QTest::mouseMove(m.get(), m->rect().center() + QPoint(9, 9));
     QTRY_VERIFY(hidden());
     m->fullScreen().leave();
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -382,6 +407,8 @@ int drawScene(const QString& scene, const QString& file) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // A caret that does not blink, so both pictures have it.
+  QApplication::setCursorFlashTime(0);
   if (qEnvironmentVariableIsSet("TERKOLO_SCENE"))
     return drawScene(qEnvironmentVariable("TERKOLO_SCENE"),
                      qEnvironmentVariable("TERKOLO_SCENE_FILE"));
