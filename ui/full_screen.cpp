@@ -140,6 +140,7 @@ void FullScreen::leave() {
   if (!QGuiApplication::screenAt(place.center()) && window_->screen())
     place.moveCenter(window_->screen()->availableGeometry().center());
   window_->setGeometry(place);
+  pendingPlace_ = place;
   emit activeChanged(false);
 }
 
@@ -159,10 +160,12 @@ void FullScreen::screenRemoved(QScreen* screen) {
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize) {
+  if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
     const bool full = active() && window_->size() == window_->screen()->size();
     shown_ = shown_ || full;
-    if (holding_ && (full || (!active() && window_->size() == layout_))) resumePainting();
+    const bool back = !active() && window_->size() == layout_;
+    if (holding_ && (full || back)) resumePainting();
+    if (back) returnToPlace();
   } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
     // The window manager took the window out of full screen by itself; the
     // states a window passes through on its way in do not count.
@@ -176,6 +179,15 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+// A window manager busy leaving full screen may take the place asked for
+// before it has left, and then put the window elsewhere: asked once more.
+void FullScreen::returnToPlace() {
+  if (pendingPlace_.isNull()) return;
+  const QRect place = pendingPlace_;
+  pendingPlace_ = QRect();
+  if (window_->geometry() != place) window_->setGeometry(place);
 }
 
 // The window manager gives the new size later: a window painted before it

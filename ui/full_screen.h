@@ -53,6 +53,7 @@ class FullScreen : public QObject {
   void showPointer();
   void holdPaintingUntilResized();
   void resumePainting();
+  void returnToPlace();
 
   QWidget* window_;
   QSize layout_;
@@ -61,6 +62,7 @@ class FullScreen : public QObject {
   QPointer<QScreen> screen_;  // the screen scaled, while it is there
   qreal screenFactor_ = 1;    // that screen's own factor before
   QRect normalGeometry_;
+  QRect pendingPlace_;  // asked for on leaving, until the window is back
   QPoint offset_;
   QTimer pointerRest_;
   QTimer resizeWait_;  // painting is held until the new size arrives, or this

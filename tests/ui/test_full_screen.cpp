@@ -86,8 +86,9 @@ QJsonObject screen(const char* name, QRect geometry) {
           {"dpr", 1}};
 }
 
-// How many pixels differ; where they do, both pictures are kept for a look.
-int differences(const QImage& a, const QImage& b, const QString& keepAs) {
+// How many pixels differ by more than tolerance in a channel; where they do,
+// both pictures are kept for a look.
+int differences(const QImage& a, const QImage& b, const QString& keepAs, int tolerance = 0) {
   if (a.size() != b.size()) return -1;
   const QImage x = a.convertToFormat(QImage::Format_RGB32);
   const QImage y = b.convertToFormat(QImage::Format_RGB32);
@@ -99,7 +100,9 @@ int differences(const QImage& a, const QImage& b, const QString& keepAs) {
     const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
     auto* mark = reinterpret_cast<QRgb*>(marked.scanLine(row));
     for (int col = 0; col < x.width(); ++col)
-      if (p[col] != q[col]) {
+      if (qAbs(qRed(p[col]) - qRed(q[col])) > tolerance ||
+          qAbs(qGreen(p[col]) - qGreen(q[col])) > tolerance ||
+          qAbs(qBlue(p[col]) - qBlue(q[col])) > tolerance) {
         ++count;
         mark[col] = qRgb(255, 0, 0);
       }
@@ -221,7 +224,10 @@ class TestFullScreen : public QObject {
              qPrintable(QStringLiteral("%1, %2").arg(boxOff.x()).arg(boxOff.y())));
     const QImage scaled(dir.filePath(QStringLiteral("scaled.png")));
     QVERIFY(!shot.isNull() && !scaled.isNull());
-    QCOMPARE(differences(shot, scaled, QStringLiteral("full-screen-") + scene), 0);
+    // Windows' font engine draws the outlines of the large signature with
+    // edge pixels one level of 255 apart; everywhere else, every pixel agrees.
+    const int tolerance = QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
+    QCOMPARE(differences(shot, scaled, QStringLiteral("full-screen-") + scene, tolerance), 0);
   }
 
   // F11 in the middle of a turn and Esc after it: the same darts, field and
