@@ -132,11 +132,15 @@ class TestFullScreenWm : public QObject {
       return QPoint(qRound((offset.x() + lx) * factor), qRound((offset.y() + ly) * factor));
     };
     const auto colour = [&](QPoint p) { return pixel(x.c, screenRoot, p.x(), p.y()); };
-    // The bars and the layout's own corner: one background.
+    // The bars and the layout's own corner: one background. Qt's window is a
+    // whole number of its pixels: at 5.125 it paints 3839x2158 of 3840x2160,
+    // and the last part of a pixel at the right and bottom edge is left to
+    // the window system.
     const QString background = colour(at(1, 1));
     QVERIFY(!background.isEmpty());
-    for (QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, screen.height() - 1),
-                          QPoint(0, screen.height() - 1), QPoint(screen.width() - 1, 0)})
+    const int right = qRound(qRound(screen.width() / factor) * factor) - 1;
+    const int bottom = qRound(qRound(screen.height() / factor) * factor) - 1;
+    for (QPoint corner : {QPoint(0, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(right, 0)})
       QTRY_COMPARE_WITH_TIMEOUT(colour(corner), background, 5000);
 
     // Two players and a dart, with the mouse on the scaled layout and the keys.
