@@ -172,6 +172,9 @@ class TestFullScreenWm : public QObject {
     xdotool({"key", "Escape"});
     QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), normal, 10000);
 
+    // Closed while full screen, it ends at once, as the normal window does.
+    xdotool({"key", "F11"});
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
     askToClose(x.c, window);
     QVERIFY(program_->waitForFinished(5000));
     QCOMPARE(program_->exitCode(), 0);
