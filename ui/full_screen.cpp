@@ -128,10 +128,12 @@ void FullScreen::leave() {
   pointerRest_.stop();
   showPointer();
 
+  // Not active before the factor goes back: Qt 6.8 resizes the window to the
+  // screen's size at once, which must not count as the full-screen size.
+  active_ = false;
   holdPaintingUntilResized();
   if (screen_) setScreenFactor(screen_, screenFactor_, window_);
   screen_ = nullptr;
-  active_ = false;
   moveChildren(-offset_);
   window_->showNormal();
   window_->setFixedSize(layout_);
