@@ -68,8 +68,12 @@ class TestFullScreenWm : public QObject {
   // The window manager, then the program; its window once it is shown.
   void startProgram(const QStringList& args, xcb_window_t* window) {
     manager_ = start(openbox_, {"--sm-disable"});
-    // The window manager is there once it has named the desktop's number.
     QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}).isEmpty(), 20000);
+    {
+      XConnection x(display_);
+      QVERIFY(x.ok());
+      QVERIFY2(managesWindows(x.c), "the window manager framed no window in 60 s");
+    }
     program_ = start(QStringLiteral(TERKOLO_PROGRAM), args);
     QByteArray found;
     QTRY_VERIFY2_WITH_TIMEOUT(

@@ -4,6 +4,7 @@
 // What the tests of the real program on a virtual X server ask of the X
 // server themselves: pixels of the screen, a window's place, the close request.
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QRect>
@@ -72,6 +73,32 @@ inline QRect placeOnScreen(xcb_connection_t* c, xcb_window_t window) {
 
 inline xcb_window_t root(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Whether a window manager manages windows yet: a window of our own, mapped,
+// is taken into a frame of the manager's. Its properties go up early in its
+// start, and a window mapped while it is still starting can be lost for good
+// (openbox drops the request): the probe is mapped again until it is framed.
+inline bool managesWindows(xcb_connection_t* c) {
+  const xcb_window_t top = root(c);
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, top, 0, 0, 10, 10, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  bool framed = false;
+  for (int i = 0; i < 600 && !framed; ++i) {
+    if (i % 20 == 0) {  // every 2 s
+      xcb_unmap_window(c, probe);
+      xcb_map_window(c, probe);
+      xcb_flush(c);
+    }
+    usleep(100000);
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr), &std::free);
+    framed = tree && tree->parent != top;
+  }
+  xcb_destroy_window(c, probe);
+  xcb_flush(c);
+  return framed;
 }
 
 }  // namespace x_client
