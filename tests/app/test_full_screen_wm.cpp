@@ -34,13 +34,7 @@ class TestFullScreenWm : public QObject {
     return env;
   }
 
-  QByteArray xdotool(const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(xdotool_, args);
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput().trimmed();
-  }
+  QByteArray xdotool(const QStringList& args) { return runXdotool(xdotool_, environment(), args); }
 
   std::unique_ptr<QProcess> start(const QString& program, const QStringList& args) {
     auto p = std::make_unique<QProcess>();

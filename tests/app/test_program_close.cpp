@@ -39,16 +39,7 @@ class TestProgramClose : public QObject {
 
   // Runs xdotool against our server; its standard output.
   QByteArray xdotool(const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(xdotool_, args);
-    const bool ended = p.waitForFinished(10000);
-    lastXdotool_ = QStringLiteral("xdotool %1: %2 %3")
-                       .arg(args.join(QLatin1Char(' ')),
-                            ended ? QStringLiteral("exit code %1").arg(p.exitCode())
-                                  : QStringLiteral("did not end in 10 s"),
-                            QString::fromLocal8Bit(p.readAllStandardError().trimmed()));
-    return p.readAllStandardOutput().trimmed();
+    return runXdotool(xdotool_, environment(), args, &lastXdotool_);
   }
 
   // How the program stands or ended, for a failure's message.

@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +71,23 @@ inline QRect placeOnScreen(xcb_connection_t* c, xcb_window_t window) {
       &std::free);
   if (!at) return {};
   return {at->dst_x, at->dst_y, geometry->width, geometry->height};
+}
+
+// Runs xdotool in that environment (our server's DISPLAY); its standard
+// output, and what went wrong into *report when asked.
+inline QByteArray runXdotool(const QString& xdotool, const QProcessEnvironment& env,
+                             const QStringList& args, QString* report = nullptr) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(xdotool, args);
+  const bool ended = p.waitForFinished(10000);
+  if (report)
+    *report = QStringLiteral("xdotool %1: %2 %3")
+                  .arg(args.join(QLatin1Char(' ')),
+                       ended ? QStringLiteral("exit code %1").arg(p.exitCode())
+                             : QStringLiteral("did not end in 10 s"),
+                       QString::fromLocal8Bit(p.readAllStandardError().trimmed()));
+  return p.readAllStandardOutput().trimmed();
 }
 
 inline xcb_window_t root(xcb_connection_t* c) {

@@ -146,17 +146,11 @@ class TestFullScreen : public QObject {
 
   std::unique_ptr<TMain> m;
 
-  bool open() {
-    m = std::make_unique<TMain>();
-    m->show();
-    return QTest::qWaitForWindowActive(m.get());
-  }
-
   QSize deviceScreen() const { return m->screen()->size() * m->screen()->devicePixelRatio(); }
 
  private slots:
   void initTestCase() { terkolo::useOwnLook(); }
-  void init() { QVERIFY(open()); }
+  void init() { QVERIFY(openWindow(m)); }
   void cleanup() { m.reset(); }
 
   void factor_and_place_data() {

@@ -17,20 +17,13 @@ class TestGames : public QObject {
 
   std::unique_ptr<TMain> m;
 
-  // A fresh window, shown and active, so focus moves as it does for the user.
-  bool open() {
-    m = std::make_unique<TMain>();
-    m->show();
-    return QTest::qWaitForWindowActive(m.get());
-  }
-
   void addPlayers(const QStringList& names) {
     for (const QString& name : names) addPlayer(*m, name);
   }
 
  private slots:
   void initTestCase() { terkolo::useOwnLook(); }
-  void init() { QVERIFY(open()); }
+  void init() { QVERIFY(openWindow(m)); }
   void cleanup() { m.reset(); }
 
   void roster_is_built_and_trimmed() {

@@ -17,12 +17,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "Obru_Edit.h"
 #include "main.h"
 #include "widget_display.h"
 
 namespace driver {
+
+// A fresh window, shown and active, so focus moves as it does for the user.
+inline bool openWindow(std::unique_ptr<TMain>& m) {
+  m = std::make_unique<TMain>();
+  m->show();
+  return QTest::qWaitForWindowActive(m.get());
+}
 
 inline void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
