@@ -136,9 +136,11 @@ elif [[ ! -f $build/.terkolo-built ]]; then
 fi
 
 echo "Building Qt $upstream for Windows ($(nproc) jobs; about 30 minutes on 2 cores when cold)"
+began=$SECONDS
 ninja -C "$build" -j "$(nproc)" >"$cache/build-$key.log" 2>&1 ||
   fail "building Qt failed; see the end of $cache/build-$key.log"
 touch "$build/.terkolo-built"
+echo "Qt for Windows: built in $(((SECONDS - began) / 60)) min $(((SECONDS - began) % 60)) s"
 
 # Installed beside the final folder, then renamed: a folder with the final
 # name is always complete.
