@@ -80,6 +80,39 @@ class TestFullScreenWm : public QObject {
     *window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
   }
 
+  // Keys go to the window with the input focus, which the window manager
+  // gives in its own time (to a new window, or on a click): typed too early,
+  // they would go nowhere.
+  void activate(xcb_window_t window) {
+    const QStringList args{"windowactivate", "--sync", QString::number(window)};
+    QString report;
+    runXdotool(xdotool_, environment(), args, &report);
+    QVERIFY2(report.contains(QStringLiteral(": exit code 0 ")), qPrintable(report));
+  }
+
+  // Waits up to 10 s for the window to be at that place; on failure, every
+  // place it had on the way, with when, after what.
+  static bool reaches(xcb_connection_t* c, xcb_window_t window, const QRect& expected,
+                      const QString& after) {
+    QElapsedTimer waited;
+    waited.start();
+    QRect last = placeOnScreen(c, window);
+    QString trace = QStringLiteral("%1: at 0 ms %2").arg(after, describe(last));
+    while (last != expected && waited.elapsed() < 10000) {
+      QTest::qWait(50);
+      const QRect now = placeOnScreen(c, window);
+      if (now != last)
+        trace += QStringLiteral(", at %1 ms %2").arg(waited.elapsed()).arg(describe(now));
+      last = now;
+    }
+    if (last != expected) qWarning().noquote() << trace << "; expected" << describe(expected);
+    return last == expected;
+  }
+
+  static QString describe(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+  }
+
   static void stop(std::unique_ptr<QProcess>& p) {
     if (!p) return;
     p->terminate();
@@ -142,14 +175,18 @@ class TestFullScreenWm : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(colour(corner), background, 5000);
 
     // Two players and a dart, with the mouse on the scaled layout and the keys.
+    activate(window);
     for (const char* signature : {"A", "B"}) {
       const QPoint field = at(374, 218), plus = at(402, 218);
-      xdotool({"mousemove", QString::number(field.x()), QString::number(field.y()), "click", "1"});
+      xdotool({"mousemove", "--sync", QString::number(field.x()), QString::number(field.y()),
+               "click", "1"});
       xdotool({"type", "--delay", "40", QString::fromLatin1(signature)});
-      xdotool({"mousemove", QString::number(plus.x()), QString::number(plus.y()), "click", "1"});
+      xdotool({"mousemove", "--sync", QString::number(plus.x()), QString::number(plus.y()), "click",
+               "1"});
     }
     const QPoint play = at(356, 288);
-    xdotool({"mousemove", QString::number(play.x()), QString::number(play.y()), "click", "1"});
+    xdotool({"mousemove", "--sync", QString::number(play.x()), QString::number(play.y()), "click",
+             "1"});
     xdotool({"type", "--delay", "40", "7"});
     xdotool({"key", "Return"});
     // The first player's total is red while the game runs: the layout at
@@ -166,9 +203,9 @@ class TestFullScreenWm : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(colour(normal.topLeft() + QPoint(16 + 19, 320 + 6)),
                               QStringLiteral("255,0,0"), 10000);
     xdotool({"key", "F11"});
-    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
+    QVERIFY(reaches(x.c, window, QRect(QPoint(), screen), QStringLiteral("F11")));
     xdotool({"key", "Escape"});
-    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), normal, 10000);
+    QVERIFY(reaches(x.c, window, normal, QStringLiteral("Escape")));
 
     // Closed while full screen, it ends at once, as the normal window does.
     xdotool({"key", "F11"});
@@ -191,11 +228,12 @@ class TestFullScreenWm : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
     QTest::qWait(500);
     const QRect place = placeOnScreen(x.c, window);
+    activate(window);
     for (const char* key : {"F11", "F11", "F11", "Escape"}) {
       const bool toFull = placeOnScreen(x.c, window) != QRect(QPoint(), screen);
       xdotool({"key", QString::fromLatin1(key)});
-      QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window),
-                                toFull ? QRect(QPoint(), screen) : place, 10000);
+      QVERIFY(
+          reaches(x.c, window, toFull ? QRect(QPoint(), screen) : place, QString::fromLatin1(key)));
     }
   }
 };
