@@ -10,8 +10,10 @@
 #   without it, at 100 and 150 %.
 #   check_desktop.sh prefix-folder fonts-folder terkolo.exe \
 #     test_windows_desktop.exe [test.exe[:function...]...]
-# Needs DISPLAY and the WINEPATH that finds Qt; SHOTS=folder keeps the
-# screenshots.
+# Needs the WINEPATH that finds Qt; SHOTS=folder keeps the screenshots. Its
+# windows must become active, so they get a virtual X server of their own:
+# the other tests' windows cannot take the focus, and the check need not run
+# alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,7 +28,7 @@ fail() {
   echo "check_desktop: $*" >&2
   exit 1
 }
-[[ -n ${DISPLAY:-} ]] || fail "needs DISPLAY"
+start_xvfb || fail "no virtual X server could be started"
 
 fresh_wine_prefix "$WINEPREFIX" || fail "making the Wine prefix failed"
 copy_fonts "$fonts" "$WINEPREFIX/drive_c/windows/Fonts" || fail "copying the fonts failed"
