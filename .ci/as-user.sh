@@ -17,8 +17,8 @@ fail() {
 
 command -v sudo >/dev/null || {
   echo "Installing sudo"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null
+  DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" update -qq
+  DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" install -y -qq --no-install-recommends sudo >/dev/null
 }
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
 echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"/etc/sudoers.d/$user"

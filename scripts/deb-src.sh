@@ -63,4 +63,4 @@ out=${parts:-/etc/apt/sources.list.d/}terkolo-deb-src
 [[ -z $sources ]] || printf '%s' "$sources" | "${sudo[@]}" tee "$out.sources" >/dev/null
 [[ -z $lines ]] || printf '%s' "$lines" | "${sudo[@]}" tee "$out.list" >/dev/null
 echo "Added source entries for apt-get source"
-"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" bash "$(dirname "$0")/apt-get.sh" update -qq

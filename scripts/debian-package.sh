@@ -93,7 +93,7 @@ step() { printf '\n=== %s (%s s)\n' "$*" "$SECONDS"; }
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 apt() {
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o Dpkg::Use-Pty=0 \
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" -q -y -o Dpkg::Use-Pty=0 \
     --no-install-recommends "$@"
 }
 

@@ -27,5 +27,6 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=1800 --no-install-recommends "${missing[@]}"
+apt_get=(bash "$(dirname "$0")/apt-get.sh")
+"${sudo[@]}" "${apt_get[@]}" update -qq
+"${sudo[@]}" "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

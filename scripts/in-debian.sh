@@ -60,7 +60,7 @@ host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 mirror() { bash "$top/scripts/debian-mirror.sh" "$1"; }
 if ! archive=$(mirror "$host_codename" 2>/dev/null); then
   echo "Reading apt's package lists to find the Debian mirror"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" update -qq || true
   archive=$(mirror "$host_codename") || fail "no Debian mirror for $host_codename in this machine's apt sources"
 fi
 security=$(mirror "$host_codename-security") ||
@@ -76,8 +76,9 @@ as_root() { env -i "${clean_env[@]}" "$@"; }
 
 command -v mmdebstrap >/dev/null || {
   echo "Installing mmdebstrap"
-  as_root DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+  as_root DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" update -qq
+  as_root DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" install -y -qq \
+    --no-install-recommends mmdebstrap >/dev/null
 }
 
 # TERKOLO_DEBIAN_ROOT names a root of its own beside the usual one, for
@@ -157,7 +158,7 @@ in_root() {
 }
 
 apt_in_root() {
-  in_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@"
+  in_root env DEBIAN_FRONTEND=noninteractive bash "$top/scripts/apt-get.sh" -qq -o Dpkg::Use-Pty=0 "$@"
 }
 
 # remove_root DIR: a root of ours, never following a mount out of it (a run
