@@ -1,13 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the scripts first thing. Started as `sudo bash scripts/...`, a
-# script goes on as the user who called sudo, so the checkout, its build
-# folders and the cache under their home stay theirs; the scripts ask sudo
-# themselves where they need root. passed_env lists what of the caller's
-# environment goes on to root.
+# Sourced by the scripts first thing. Started as `sudo bash scripts/...` in
+# a checkout of the user who called sudo, a script goes on as that user, so
+# the checkout, its build folders and the cache under their home stay
+# theirs; the scripts ask sudo themselves where they need root. In anyone
+# else's checkout (root's, say, from a shell of `sudo -i` or `sudo -s`,
+# where SUDO_UID stays set) it stays root: that user could not write there.
+# passed_env lists what of the caller's environment goes on to root.
 #   as_sudo_caller "$0" "$@"
 as_sudo_caller() {
   [[ $(id -u) -eq 0 && -n ${SUDO_UID:-} && ${SUDO_UID} != 0 && -z ${TERKOLO_CALLER:-} ]] || return 0
-  local user home
+  local top owner user home
+  top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  owner=$(stat -c %u "$top")
+  [[ $owner == "$SUDO_UID" ]] || return 0
   user=$(getent passwd "$SUDO_UID" | cut -d: -f1)
   home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
   [[ -n $user && -d $home ]] || return 0
