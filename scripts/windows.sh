@@ -8,7 +8,8 @@
 # On any other release it runs itself in a Debian 13 root
 # (scripts/in-debian.sh). BUILD_DIR picks the build folder; TERKOLO_WERROR=ON
 # makes warnings errors. With --qt-only it stops once Qt for Windows is
-# built (CI starts that early, beside the other steps).
+# built (CI starts that early, beside the other steps). Runs sharing a build
+# folder wait for each other.
 set -euo pipefail
 source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$@"
@@ -54,11 +55,21 @@ ours() {
 if [[ -e $build ]] && ! ours && [[ -n $(ls -A "$build") ]]; then
   fail "$build holds something else than this script's Windows build; name another BUILD_DIR"
 fi
+mkdir -p "$build" && touch "$build/.terkolo-windows-build"
+# Runs in one checkout take turns on the build folder (its build, its Wine
+# prefix). The lock file stays: the folder is emptied, never removed, so a
+# waiting run holds the same file as the run before it.
+lock=.terkolo-windows.lock
+exec 7>>"$build/$lock"
+if ! flock -n 7; then
+  echo "windows.sh: $build is in use; waiting for another run to end"
+  flock 7
+  echo "windows.sh: the other run has ended, going on"
+fi
 if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
   echo "$build was built against another Qt: starting it afresh"
-  rm -rf "$build"
+  find "$build" -mindepth 1 -maxdepth 1 ! -name .terkolo-windows-build ! -name "$lock" -exec rm -rf {} +
 fi
-mkdir -p "$build" && touch "$build/.terkolo-windows-build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-ucrt64.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
