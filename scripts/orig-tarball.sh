@@ -22,6 +22,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C TZ=UTC
 git() { command git -C "$top" -c safe.directory="$top" "$@"; }
 
+# A shallow clone lacks the older commits: its oldest would stand in for the
+# last one that changed an upstream file, and give the tarball another time.
+if [[ $(git rev-parse --is-shallow-repository) != false ]]; then
+  fail "$top is a shallow clone, whose history cannot date the tarball; fetch the whole history first (git fetch --unshallow)"
+fi
+
 # The upstream part of the version: the changelog's top entry without its
 # epoch and Debian revision.
 version=$(git show HEAD:packaging/debian/changelog | sed -n '1s/^terkolo (\([^)]*\)).*/\1/p')

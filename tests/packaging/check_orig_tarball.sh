@@ -5,7 +5,7 @@
 # Debian files, has fixed owners and one time, and keeps the same bytes when
 # made under another time zone, umask and locale, from a fresh clone, and
 # after a commit that changes packaging/debian alone (a new Debian revision);
-# a change to an upstream file does change it.
+# a change to an upstream file does change it; a shallow clone is refused.
 set -euo pipefail
 export TZ=UTC LC_ALL=C
 src=$(cd "$1" && pwd)
@@ -64,6 +64,18 @@ git clone -q --no-local "$src" "$work/clone"
 cp "$script" "$work/clone/scripts/orig-tarball.sh"
 tarball clone "$work/clone"
 same here clone "a fresh clone"
+
+# A shallow clone is refused, saying so, and leaves nothing: its oldest
+# commit would give the tarball another time.
+git clone -q --depth 1 "file://$src" "$work/shallow"
+cp "$script" "$work/shallow/scripts/orig-tarball.sh"
+mkdir "$work/out-shallow"
+if said=$(bash "$work/shallow/scripts/orig-tarball.sh" "$work/out-shallow" 2>&1); then
+  complain "a shallow clone: a tarball was made ($said)"
+else
+  grep -q 'shallow clone' <<<"$said" || complain "a shallow clone: refused without saying why: $said"
+fi
+[[ -z $(ls -A "$work/out-shallow") ]] || complain "a shallow clone: left $(ls -A "$work/out-shallow")"
 
 # A new Debian revision, committed later.
 changelog=$work/clone/packaging/debian/changelog
