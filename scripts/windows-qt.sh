@@ -10,7 +10,8 @@
 # to standard error.
 # TERKOLO_QT_WINDOWS_CACHE picks the cache (default TERKOLO_CACHE, or
 # ~/.cache/terkolo); TERKOLO_QT_WINDOWS_BUILD the folder Qt is built in
-# (default inside it). Runs sharing a cache wait for each other.
+# (default inside it), one that does not exist yet, which the script makes.
+# Runs sharing a cache wait for each other.
 set -euo pipefail
 source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$@"
@@ -114,12 +115,24 @@ fi
 # One build tree per source version, kept until Qt is installed, so an
 # interrupted build goes on where it stopped; it is configured again (and
 # rebuilt as far as needed) whenever the options differ from its last ones.
-build=${TERKOLO_QT_WINDOWS_BUILD:-$cache/build-$version}
+# A folder named by TERKOLO_QT_WINDOWS_BUILD is one this script makes or
+# made: anyone else's is refused, even empty. Empty and unmarked, it may be
+# one a run was stopped in the middle of making, which the note written
+# before making it tells. The cache's own may be empty (a mount point, say).
+build=$(realpath -m "${TERKOLO_QT_WINDOWS_BUILD:-$cache/build-$version}")
 staging=$cache/staging-$key
+making=$cache/qt-build-being-made
 if [[ -e $build ]] && ! made_here "$build"; then
   [[ -z $(ls -A "$build") ]] || fail "$build is not empty and was not made by this script; name another TERKOLO_QT_WINDOWS_BUILD"
+  if [[ -n ${TERKOLO_QT_WINDOWS_BUILD:-} ]]; then
+    [[ $(cat "$making" 2>/dev/null) == "$build" ]] ||
+      fail "$build (TERKOLO_QT_WINDOWS_BUILD) was not made by this script, and only a folder it makes is used; name one that does not exist yet"
+    echo "Qt for Windows: a run was stopped while making $build; making it again"
+  fi
 fi
+echo "$build" >"$making"
 make_here "$build"
+rm -f "$making"
 if [[ ! -f $build/build.ninja || $(cat "$build/.terkolo-configured" 2>/dev/null) != "$key" ]]; then
   echo "Configuring Qt $upstream for Windows in $build"
   # Qt keeps features in CMake's cache; without it they follow the options.
@@ -151,6 +164,12 @@ touch "$staging$prefix/.terkolo-complete" "$staging$prefix/.terkolo-made"
 remove_ours "$prefix"
 mv "$staging$prefix" "$prefix"
 remove_ours "$staging"
-remove_ours "$build"
+# A build folder that is a mount point stays, emptied but for its marker.
+if mountpoint -q "$build"; then
+  find "$build" -mindepth 1 -maxdepth 1 ! -name .terkolo-made -exec rm -rf --one-file-system {} +
+  echo "Qt for Windows: $build is a mount point, so it is emptied, not removed"
+else
+  remove_ours "$build"
+fi
 echo "Qt $version for Windows: built into $prefix"
 echo "$prefix" >&3
