@@ -192,10 +192,20 @@ step "Build-Depends"
 apt update -qq
 apt build-dep "$work/first/terkolo-$upstream" >/dev/null
 
-step "dpkg-buildpackage, source and binary, with the tests"
-jobs=(DEB_BUILD_OPTIONS="parallel=2")
+# build_options OPTION...: the caller's DEB_BUILD_OPTIONS (noopt, say)
+# with each OPTION added unless the caller gave one of its name.
+build_options() {
+  local opts=${DEB_BUILD_OPTIONS:-} o given
+  for o; do
+    given=" ${opts//,/ } "
+    [[ $given == *" ${o%%=*} "* || $given == *" ${o%%=*}="* ]] || opts+=" $o"
+  done
+  echo "${opts# }"
+}
+options=$(build_options parallel=2)
+step "dpkg-buildpackage, source and binary, with the tests (DEB_BUILD_OPTIONS=$options)"
 (cd "$work/first/terkolo-$upstream" && umask 022 &&
-  as_builder env "${jobs[@]}" dpkg-buildpackage -us -uc -sa) ||
+  as_builder env DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc -sa) ||
   fail "the package did not build"
 made=(terkolo_"$version".dsc "$orig" terkolo_"$version".debian.tar.xz
   terkolo_"$version"_"$arch".changes terkolo_"$version"_"$arch".buildinfo
@@ -239,7 +249,8 @@ second=$work/second/elsewhere/deeper
 unpack "$second"
 (cd "$second/terkolo-$upstream" && umask 002 &&
   as_builder env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 TZ=XYZ-14 \
-    DEB_BUILD_OPTIONS="parallel=2 nocheck" DEB_BUILD_PROFILES=nocheck faketime -f +398d dpkg-buildpackage -us -uc -b) ||
+    DEB_BUILD_OPTIONS="$(build_options parallel=2 nocheck)" DEB_BUILD_PROFILES=nocheck \
+    faketime -f +398d dpkg-buildpackage -us -uc -b) ||
   fail "the second build failed"
 same=1
 for f in terkolo_"$version"_"$arch".deb terkolo-dbgsym_"$version"_"$arch".deb; do
