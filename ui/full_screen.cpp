@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmapCache>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -63,6 +64,18 @@ void setScreenFactor(QScreen* screen, qreal factor, QWidget* window) {
   if (QWindow* handle = window->windowHandle()) emit handle->screenChanged(handle->screen());
 }
 
+// Gives a screen back the factor it had, then has Qt forget it: a factor set
+// through that interface is kept by the screen's name (or on the screen) and
+// overrides the platform's density for good, so a later change of the
+// desktop's scale would never reach the window. Qt's own settings are read
+// again from the environment, as at start.
+void restoreScreenFactor(QScreen* screen, qreal factor, QWidget* window) {
+  setScreenFactor(screen, factor, window);
+  screen->setProperty("_q_scaleFactor", QVariant());
+  QHighDpiScaling::initHighDpiScaling();
+  QHighDpiScaling::updateHighDpiScaling();
+}
+
 }  // namespace
 
 FullScreen::FullScreen(QWidget* window, QSize layout)
@@ -75,11 +88,12 @@ FullScreen::FullScreen(QWidget* window, QSize layout)
   connect(&resizeWait_, &QTimer::timeout, this, &FullScreen::resumePainting);
   connect(qGuiApp, &QGuiApplication::screenRemoved, this, &FullScreen::screenRemoved);
   window_->installEventFilter(this);
+  watchWindowSystem();
 }
 
 FullScreen::~FullScreen() {
   showPointer();
-  if (screen_) QHighDpiScaling::setScreenFactor(screen_, screenFactor_);
+  if (screen_) restoreScreenFactor(screen_, screenFactor_, window_);
 }
 
 qreal FullScreen::factor(QSize screen, QSize layout) {
@@ -98,23 +112,20 @@ QPoint FullScreen::offset(QSize screen, QSize layout, qreal factor) {
 }
 
 void FullScreen::enter() {
+  if (active()) return;
   QScreen* screen = window_->screen();
-  if (active() || !screen || !screen->handle()) return;
-  const qreal global = globalFactor();
-  const QSize device = screen->handle()->geometry().size();
-  const qreal scale = factor(device, layout_);
+  if (!screen || !screen->handle()) {
+    window_->show();
+    return;
+  }
   normalGeometry_ = window_->geometry();
-  screenFactor_ = QHighDpiScaling::factor(screen) / global;
-  offset_ = offset(device, layout_, scale);
-  screen_ = screen;
   active_ = true;
   shown_ = false;
 
   holdPaintingUntilResized();
-  setScreenFactor(screen, scale / global, window_);
+  fit(screen);
   window_->setMinimumSize(0, 0);
   window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  moveChildren(offset_);
   window_->showFullScreen();
 
   qApp->installEventFilter(this);
@@ -132,9 +143,7 @@ void FullScreen::leave() {
   // screen's size at once, which must not count as the full-screen size.
   active_ = false;
   holdPaintingUntilResized();
-  if (screen_) setScreenFactor(screen_, screenFactor_, window_);
-  screen_ = nullptr;
-  moveChildren(-offset_);
+  unfit();
   window_->showNormal();
   window_->setFixedSize(layout_);
   // A place on a screen that has gone is no place: the middle of another.
@@ -144,6 +153,59 @@ void FullScreen::leave() {
   window_->setGeometry(place);
   pendingPlace_ = place;
   emit activeChanged(false);
+}
+
+// The screen's factor raised so that the layout fills it, the layout moved
+// to its middle.
+void FullScreen::fit(QScreen* screen) {
+  const qreal global = globalFactor();
+  device_ = screen->handle()->geometry().size();
+  const qreal scale = factor(device_, layout_);
+  screenFactor_ = QHighDpiScaling::factor(screen) / global;
+  offset_ = offset(device_, layout_, scale);
+  screen_ = screen;
+  setScreenFactor(screen, scale / global, window_);
+  connect(screen, &QScreen::geometryChanged, this, &FullScreen::refit);
+  moveChildren(offset_);
+}
+
+void FullScreen::unfit() {
+  if (screen_) {
+    disconnect(screen_, &QScreen::geometryChanged, this, &FullScreen::refit);
+    restoreScreenFactor(screen_, screenFactor_, window_);
+  }
+  screen_ = nullptr;
+  moveChildren(-offset_);
+  offset_ = QPoint();
+}
+
+// The window went to another screen, or its screen changed its size, while
+// full screen: fitted again to the screen it is on now.
+void FullScreen::refit() {
+  QScreen* screen = window_->screen();
+  if (!active() || fitting_ || !screen || !screen->handle()) return;
+  if (screen == screen_ && screen->handle()->geometry().size() == device_) return;
+  fitting_ = true;
+  holdPaintingUntilResized();
+  shown_ = false;
+  unfit();
+  fit(screen);
+  // Asked of the window system both ways: some take the size of a full
+  // screen window only from its state given again.
+  if (QWindow* handle = window_->windowHandle()) {
+    handle->setGeometry(screen->geometry());
+    handle->setWindowStates(handle->windowStates());
+  }
+  fitting_ = false;
+}
+
+// What the window system itself reports of the window: its sizes, as the
+// window manager really gives them, and the screen it is on.
+void FullScreen::watchWindowSystem() {
+  QWindow* handle = window_->windowHandle();
+  if (!handle) return;
+  handle->installEventFilter(this);
+  connect(handle, &QWindow::screenChanged, this, &FullScreen::refit, Qt::UniqueConnection);
 }
 
 void FullScreen::moveChildren(QPoint by) {
@@ -156,18 +218,26 @@ void FullScreen::moveChildren(QPoint by) {
 // it to a remaining screen.
 void FullScreen::screenRemoved(QScreen* screen) {
   if (screen != screen_) return;
-  setScreenFactor(screen, screenFactor_, window_);
+  disconnect(screen, &QScreen::geometryChanged, this, &FullScreen::refit);
+  restoreScreenFactor(screen, screenFactor_, window_);
   screen_ = nullptr;
   QTimer::singleShot(0, this, &FullScreen::leave);
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-    const bool full = active() && window_->size() == window_->screen()->size();
+  if (watched == window_->windowHandle() && event->type() == QEvent::Resize &&
+      event->spontaneous()) {
+    // Only the window system's own word: the widget takes a size asked for
+    // at once, before the window manager has given it.
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    const bool full = active() && size == window_->screen()->size();
     shown_ = shown_ || full;
-    const bool back = !active() && window_->size() == layout_;
-    if (holding_ && (full || back)) resumePainting();
-    if (back) returnToPlace();
+    if (holding_ && (full || (!active() && size == layout_))) resumePainting();
+  } else if (watched == window_ &&
+             (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    if (!active() && window_->size() == layout_) returnToPlace();
+  } else if (watched == window_ && event->type() == QEvent::WinIdChange) {
+    watchWindowSystem();
   } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
     // The window manager took the window out of full screen by itself; the
     // states a window passes through on its way in do not count.

@@ -33,7 +33,8 @@ class FullScreen : public QObject {
   static QPoint offset(QSize screen, QSize layout, qreal factor);
 
   bool active() const { return active_; }
-  // Shows the window full screen, or the window not yet shown straight there.
+  // Shows the window full screen, or the window not yet shown straight there;
+  // where there is no screen to fill, shows it as it is.
   void enter();
   void leave();
   void toggle() { active() ? leave() : enter(); }
@@ -47,7 +48,11 @@ class FullScreen : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void fit(QScreen* screen);
+  void unfit();
+  void refit();
   void moveChildren(QPoint by);
+  void watchWindowSystem();
   void screenRemoved(QScreen* screen);
   void hidePointer();
   void showPointer();
@@ -61,6 +66,8 @@ class FullScreen : public QObject {
   bool shown_ = false;        // seen at the screen's size since entering
   QPointer<QScreen> screen_;  // the screen scaled, while it is there
   qreal screenFactor_ = 1;    // that screen's own factor before
+  QSize device_;              // its size in device pixels, as fitted
+  bool fitting_ = false;
   QRect normalGeometry_;
   QRect pendingPlace_;  // asked for on leaving, until the window is back
   QPoint offset_;

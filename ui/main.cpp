@@ -505,6 +505,10 @@ void TMain::createShortcuts() {
   // F11 everywhere, and the platform's own keys where it has others.
   QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
   if (!keys.contains(QKeySequence(Qt::Key_F11))) keys.prepend(QKeySequence(Qt::Key_F11));
+  // Qt names the keypad's Enter (Alt+Enter on Windows); the main one too.
+  for (const QKeySequence& key : QList<QKeySequence>(keys))
+    if (key.count() == 1 && key[0].key() == Qt::Key_Enter)
+      keys << QKeySequence(key[0].keyboardModifiers() | Qt::Key_Return);
   auto* toggle = new QShortcut(this);
   toggle->setKeys(keys);
   connect(toggle, &QShortcut::activated, fullScreen_, &terkolo::FullScreen::toggle);

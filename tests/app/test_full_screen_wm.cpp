@@ -109,6 +109,33 @@ class TestFullScreenWm : public QObject {
     return last == expected;
   }
 
+  // The normal window's place once the window manager has framed it and the
+  // program has centred it (on a screen with no panels): by its frame, or,
+  // placed before any frame was known (started full screen), as if it had
+  // none. Empty before.
+  static QRect centredByItsFrame(xcb_connection_t* c, xcb_window_t window, QSize screen) {
+    const QRect place = placeOnScreen(c, window);
+    const std::optional<QMargins> frame = frameExtents(c, window);
+    if (place.size() != QSize(736, 344) || !frame || frame->isNull()) return {};
+    const QSize outer = place.size().grownBy(*frame);
+    const QPoint byFrame((screen.width() - outer.width()) / 2 + frame->left(),
+                         (screen.height() - outer.height()) / 2 + frame->top());
+    const QPoint asClient((screen.width() - place.width()) / 2,
+                          (screen.height() - place.height()) / 2);
+    return place.topLeft() == byFrame || place.topLeft() == asClient ? place : QRect();
+  }
+
+  static QString describeFrame(xcb_connection_t* c, xcb_window_t window) {
+    const std::optional<QMargins> frame = frameExtents(c, window);
+    return QStringLiteral("at %1, frame %2")
+        .arg(describe(placeOnScreen(c, window)), frame ? QStringLiteral("%1 %2 %3 %4")
+                                                             .arg(frame->left())
+                                                             .arg(frame->top())
+                                                             .arg(frame->right())
+                                                             .arg(frame->bottom())
+                                                       : QStringLiteral("none"));
+  }
+
   static QString describe(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
   }
@@ -195,11 +222,11 @@ class TestFullScreenWm : public QObject {
 
     // F11: the normal window, the same game; F11 and Esc: there and back.
     xdotool({"key", "F11"});
-    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
     // The window never had a place: it is centred by its frame, once the
     // window manager has framed it.
-    QTest::qWait(500);
-    const QRect normal = placeOnScreen(x.c, window);
+    QRect normal;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(normal = centredByItsFrame(x.c, window, screen)).isNull(),
+                              qPrintable(describeFrame(x.c, window)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(colour(normal.topLeft() + QPoint(16 + 19, 320 + 6)),
                               QStringLiteral("255,0,0"), 10000);
     xdotool({"key", "F11"});
@@ -225,9 +252,9 @@ class TestFullScreenWm : public QObject {
     QVERIFY(window);
     XConnection x(display_);
     QVERIFY(x.ok());
-    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window).size(), QSize(736, 344), 10000);
-    QTest::qWait(500);
-    const QRect place = placeOnScreen(x.c, window);
+    QRect place;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(place = centredByItsFrame(x.c, window, screen)).isNull(),
+                              qPrintable(describeFrame(x.c, window)), 10000);
     activate(window);
     for (const char* key : {"F11", "F11", "F11", "Escape"}) {
       const bool toFull = placeOnScreen(x.c, window) != QRect(QPoint(), screen);

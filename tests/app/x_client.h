@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace x_client {
 
@@ -71,6 +73,20 @@ inline QRect placeOnScreen(xcb_connection_t* c, xcb_window_t window) {
       &std::free);
   if (!at) return {};
   return {at->dst_x, at->dst_y, geometry->width, geometry->height};
+}
+
+// The frame a window manager put around a window (_NET_FRAME_EXTENTS), or
+// nothing while it has put none.
+inline std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t window) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+          nullptr),
+      &std::free);
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return {};
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                  static_cast<int>(v[3]));
 }
 
 // Runs xdotool in that environment (our server's DISPLAY); its standard

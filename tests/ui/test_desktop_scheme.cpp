@@ -66,11 +66,9 @@ int drawScenes(int argc, char** argv) {
   m->show();
   if (!QTest::qWaitForWindowActive(m.get())) return 3;
   QImage box;
-  QTimer::singleShot(50, [&box] {
-    if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      box = shown->grab().toImage();
-      shown->accept();
-    }
+  const BoxWatch watch([&box](QMessageBox* shown) {
+    box = shown->grab().toImage();
+    shown->accept();
   });
   click(m->Button3);
   if (box.isNull() || !save(box, "error")) return 5;

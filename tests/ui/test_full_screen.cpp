@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPaintEvent>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -55,9 +57,7 @@ QImage grabScene(TMain& m, const QString& scene, bool fullScreen, QPoint* boxOff
     return whole.copy(QRect(at * ratio, kLayout * ratio));
   }
   QImage shot;
-  QTimer::singleShot(50, [&shot, &m, boxOff] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
+  const BoxWatch watch([&shot, &m, boxOff](QMessageBox* box) {
     shot = box->grab().toImage();
     if (boxOff) *boxOff = box->geometry().center() - m.geometry().center();
     click(box->button(QMessageBox::Ok));
@@ -75,13 +75,13 @@ void setScreens(const QJsonArray& screens) {
   set(QJsonObject{{"screens", screens}}, native);
 }
 
-QJsonObject screen(const char* name, QRect geometry) {
+QJsonObject screen(const char* name, QRect geometry, int dpi = 96) {
   return {{"name", name},
           {"x", geometry.x()},
           {"y", geometry.y()},
           {"width", geometry.width()},
           {"height", geometry.height()},
-          {"logicalDpi", 96},
+          {"logicalDpi", dpi},
           {"logicalBaseDpi", 96},
           {"dpr", 1}};
 }
@@ -115,27 +115,66 @@ int differences(const QImage& a, const QImage& b, const QString& keepAs, int tol
   return count;
 }
 
-// The sizes at which a widget was painted.
+// The paints of a window: at what size, and what size the window system had
+// given it by then. A widget takes a size asked for at once; the window
+// manager gives it later.
 class PaintLog : public QObject {
  public:
-  QList<QSize> sizes;
+  struct Paint {
+    QSize size, given;
+  };
+  QList<Paint> paints;
+
+  explicit PaintLog(QWidget* window) : window_(window), given_(window->size()) {
+    window->installEventFilter(this);
+    window->windowHandle()->installEventFilter(this);
+  }
+
+  // Waits until everything asked for so far is painted: a pixel asked for
+  // now is painted after it, or with it.
+  bool flush() {
+    marked_ = false;
+    window_->update(kMarker);
+    return QTest::qWaitFor([this] { return marked_; }, 10000);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) sizes << static_cast<QWidget*>(watched)->size();
+    if (watched == window_->windowHandle() && event->type() == QEvent::Resize &&
+        event->spontaneous())
+      given_ = static_cast<QResizeEvent*>(event)->size();
+    if (watched == window_ && event->type() == QEvent::Paint) {
+      const QRect painted = static_cast<QPaintEvent*>(event)->rect();
+      marked_ = marked_ || painted.contains(kMarker);
+      if (painted != kMarker) paints << Paint{window_->size(), given_};
+    }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  static constexpr QRect kMarker{0, 0, 1, 1};
+  QWidget* window_;
+  QSize given_;
+  bool marked_ = false;
 };
 
-bool paintedOnlyAt(const QList<QSize>& sizes, QSize size) {
+// Painted at that size only, and only once the window system had given it.
+bool paintedOnlyAt(const QList<PaintLog::Paint>& paints, QSize size) {
   const bool once = QGuiApplication::platformName() != QLatin1String("windows");
-  return !sizes.isEmpty() && (!once || sizes.size() == 1) &&
-         std::all_of(sizes.begin(), sizes.end(), [size](QSize s) { return s == size; });
+  return !paints.isEmpty() && (!once || paints.size() == 1) &&
+         std::all_of(paints.begin(), paints.end(), [size](const PaintLog::Paint& p) {
+           return p.size == size && p.given == size;
+         });
 }
 
-QString describe(const QList<QSize>& sizes) {
+QString describe(const QList<PaintLog::Paint>& paints) {
   QStringList out;
-  for (QSize s : sizes) out << QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+  for (const PaintLog::Paint& p : paints)
+    out << QStringLiteral("%1x%2 (given %3x%4)")
+               .arg(p.size.width())
+               .arg(p.size.height())
+               .arg(p.given.width())
+               .arg(p.given.height());
   return QStringLiteral("painted at ") + out.join(QStringLiteral(", "));
 }
 
@@ -276,18 +315,18 @@ class TestFullScreen : public QObject {
   // at the new factor in the old size. Offscreen and under X11 that is once;
   // Windows paints a window it has just resized once more itself.
   void toggle_paints_once() {
-    PaintLog log;
-    QTest::qWait(100);
-    m->installEventFilter(&log);
+    PaintLog log(m.get());
+    QVERIFY(log.flush());
+    log.paints.clear();
     QTest::keyClick(m->Edit3, Qt::Key_F11);
     QTRY_COMPARE(m->geometry(), m->screen()->geometry());
-    QTest::qWait(300);
-    QVERIFY2(paintedOnlyAt(log.sizes, m->size()), qPrintable(describe(log.sizes)));
-    log.sizes.clear();
+    QVERIFY(log.flush());
+    QVERIFY2(paintedOnlyAt(log.paints, m->size()), qPrintable(describe(log.paints)));
+    log.paints.clear();
     QTest::keyClick(m->Edit3, Qt::Key_F11);
     QTRY_COMPARE(m->size(), kLayout);
-    QTest::qWait(300);
-    QVERIFY2(paintedOnlyAt(log.sizes, kLayout), qPrintable(describe(log.sizes)));
+    QVERIFY(log.flush());
+    QVERIFY2(paintedOnlyAt(log.paints, kLayout), qPrintable(describe(log.paints)));
   }
 
   void keys_from_every_control_data() {
@@ -387,6 +426,65 @@ class TestFullScreen : public QObject {
     QCOMPARE(QApplication::focusWidget(), m->Hod);
     QCOMPARE(play(*m, QStringLiteral("1 1")), QString());
     QCOMPARE(table(*m), QStringLiteral("9"));
+  }
+
+  // Full screen fits the screen the window is on, as that screen is now:
+  // another resolution, or another screen.
+  void screen_changes_while_full_screen() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QSKIP("screens are changed on the offscreen platform");
+    const QRect first = m->screen()->geometry();
+    const QRect second(first.right() + 1, 0, 1366, 768);
+    setScreens({screen("first", first), screen("second", second)});
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
+    click(m->Button3);
+    QTest::keyClick(m->Hod, Qt::Key_F11);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    const QPoint layoutAt = m->GroupBox1->pos();
+
+    const QRect smaller(first.topLeft(), QSize(1280, 720));
+    setScreens({screen("first", smaller), screen("second", second)});
+    QTRY_COMPARE(m->devicePixelRatioF(), 1.625);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QCOMPARE(
+        m->GroupBox1->pos() - layoutAt,
+        FullScreen::offset(smaller.size(), kLayout, 1.625) -
+            FullScreen::offset(first.size(), kLayout, FullScreen::factor(first.size(), kLayout)));
+
+    m->windowHandle()->setScreen(QGuiApplication::screens().at(1));
+    QTRY_COMPARE(m->screen()->name(), QStringLiteral("second"));
+    QTRY_COMPARE(m->devicePixelRatioF(), 1.75);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QCOMPARE(QGuiApplication::screens().first()->devicePixelRatio(), 1.0);
+    QCOMPARE(QGuiApplication::screens().first()->geometry(), smaller);
+
+    QTest::keyClick(m->Hod, Qt::Key_Escape);
+    QTRY_COMPARE(m->size(), kLayout);
+    QCOMPARE(m->devicePixelRatioF(), 1.0);
+    QCOMPARE(m->GroupBox1->pos(),
+             layoutAt - FullScreen::offset(first.size(), kLayout,
+                                           FullScreen::factor(first.size(), kLayout)));
+    QCOMPARE(play(*m, QStringLiteral("7")), QString());
+    QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, "));
+  }
+
+  // After full screen the screen's factor is Qt's own again: a later change
+  // of the desktop's scale reaches the window, as it did before.
+  void desktop_scale_reaches_the_window_after_full_screen() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QSKIP("the screen's density is changed on the offscreen platform");
+    const QRect first = m->screen()->geometry();
+    setScreens({screen("first", first)});
+    QTest::keyClick(m->Edit3, Qt::Key_F11);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    QTest::keyClick(m->Edit3, Qt::Key_Escape);
+    QTRY_COMPARE(m->size(), kLayout);
+    QCOMPARE(m->devicePixelRatioF(), 1.0);
+    setScreens({screen("first", first, 192)});
+    QTRY_COMPARE(m->devicePixelRatioF(), 2.0);
+    setScreens({screen("first", first)});
+    QTRY_COMPARE(m->devicePixelRatioF(), 1.0);
   }
 };
 

@@ -90,8 +90,9 @@ class TestGames : public QObject {
     QFETCH(QStringList, players);
     addPlayers(players);
     SeenBox seen;
-    dismissNextBox(&seen);
+    const auto watch = dismissNextBox(&seen);
     click(m->Button3);
+    QVERIFY(watch->acted());
     QCOMPARE(seen.title, QStringLiteral("Chyba"));
     QCOMPARE(seen.text, QStringLiteral("Nejprve nadefinujte alespoň 2 hráče"));
     QCOMPARE(seen.icon, QMessageBox::Critical);

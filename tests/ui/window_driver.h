@@ -6,6 +6,7 @@
 // on success and a description of what went wrong otherwise.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "Obru_Edit.h"
@@ -136,14 +138,44 @@ struct SeenBox {
   bool modal = false;
 };
 
-// Presses OK on the next message box that opens, remembering what it showed.
-inline void dismissNextBox(SeenBox* seen, int attemptsLeft = 200) {
-  QTimer::singleShot(10, [seen, attemptsLeft] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (attemptsLeft > 0) dismissNextBox(seen, attemptsLeft - 1);
-      return;
+// Acts on the next message box that opens while it lives. A box that has not
+// opened within the time allowed never will: whatever modal window is open
+// instead is closed, so that the test goes on to fail instead of waiting.
+class BoxWatch {
+ public:
+  explicit BoxWatch(std::function<void(QMessageBox*)> act, int allowedMs = 10000)
+      : act_(std::move(act)), allowedMs_(allowedMs) {
+    waited_.start();
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    timer_.start();
+  }
+  bool acted() const { return acted_; }
+
+ private:
+  void look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      timer_.stop();
+      acted_ = true;
+      act_(box);
+    } else if (waited_.elapsed() > allowedMs_) {
+      timer_.stop();
+      qWarning("no message box opened within %d ms", allowedMs_);
+      if (modal) modal->close();
     }
+  }
+
+  std::function<void(QMessageBox*)> act_;
+  int allowedMs_;
+  QElapsedTimer waited_;
+  QTimer timer_;
+  bool acted_ = false;
+};
+
+// Presses OK on the next message box that opens, remembering what it showed.
+inline std::unique_ptr<BoxWatch> dismissNextBox(SeenBox* seen) {
+  return std::make_unique<BoxWatch>([seen](QMessageBox* box) {
     seen->title = box->windowTitle();
     seen->text = box->text();
     seen->icon = box->icon();
