@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CI as a contributor: a user of its own who is not root but may use sudo,
 # logged in the ordinary way (no locale set: POSIX), in a clone of its own.
-# It runs the README's two commands, a Debian 13 root, and the roots' check
-# (two runs at once, a stopped update, a killed install); then nothing in its
+# It runs the README's two commands, a Debian 13 root, the roots' check
+# (two runs at once, a stopped update, a killed install) and the check that
+# installs wait for apt's locks; then nothing in its
 # checkout or cache may belong to anyone else (the Debian roots' own files
 # apart). Run by .ci/run as root.
 set -euo pipefail
@@ -52,6 +53,8 @@ echo "== as $user: a Debian 13 root"
 as_user 'bash scripts/in-debian.sh 13 true'
 echo "== as $user: roots shared, stopped and killed"
 as_user 'bash tests/scripts/check_roots.sh 13'
+echo "== as $user: installs wait for another package manager's lock"
+as_user 'bash tests/scripts/check_apt_lock.sh'
 
 cache=$home/.cache/terkolo
 others=$(find "$clone" "$cache" -path "$cache/debian/*" -prune -o ! -user "$user" -print)
