@@ -3,10 +3,13 @@
 # Runs a command in a clean Debian root of the given release:
 #   bash scripts/in-debian.sh 13 bash scripts/test.sh
 #   bash scripts/in-debian.sh 12 ...        (bookworm works as well)
+#   bash scripts/in-debian.sh testing ...   (forky, as long as it is testing)
 # The root is made once with mmdebstrap from the Debian mirror this machine's
 # apt already uses, kept in a cache outside the checkout
 # (TERKOLO_CACHE/debian/<codename>, TERKOLO_CACHE defaulting to
-# ~/.cache/terkolo), and brought up to date each time it is reused.
+# ~/.cache/terkolo), and brought up to date each time it is reused. The
+# testing root is named after the suite, not the codename, and follows it:
+# each reuse takes it wholly to what testing is that day (full-upgrade).
 # The checkout is bound into the root at its own path and the command runs
 # there; builds made with scripts/test.sh and scripts/run.sh go to
 # build-debian<release>/ unless BUILD_DIR says otherwise, so they never mix
@@ -22,15 +25,24 @@ fail() {
   echo "in-debian: $*" >&2
   exit 1
 }
-usage() { fail "usage: bash scripts/in-debian.sh 12|13 COMMAND [ARGUMENT...]"; }
+usage() { fail "usage: bash scripts/in-debian.sh 12|13|testing COMMAND [ARGUMENT...]"; }
 
 [[ $# -ge 2 ]] || usage
+# upgrade: how a reused root is brought up to date. A stable release only
+# gets fixes; testing moves on, packages come and go with transitions.
+upgrade=upgrade
 case $1 in
 12 | bookworm) release=12 codename=bookworm ;;
 13 | trixie) release=13 codename=trixie ;;
+testing | forky) release=testing codename=testing upgrade=full-upgrade ;;
 *) usage ;;
 esac
 shift
+if [[ $release == testing ]]; then
+  name="Debian testing"
+else
+  name="Debian $release ($codename)"
+fi
 
 source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$release" "$@"
@@ -90,7 +102,8 @@ mkdir -p "$roots"
 if [[ ! -f $roots/.terkolo-made ]]; then
   # Roots made before the folder had a marker are whole ones (.terkolo-ready);
   # anything else named like a root was not made here.
-  if [[ -n $(find "$roots" -mindepth 1 -maxdepth 1 \( -name 'bookworm*' -o -name 'trixie*' \) \
+  if [[ -n $(find "$roots" -mindepth 1 -maxdepth 1 \( -name 'bookworm*' -o -name 'trixie*' \
+    -o -name 'testing*' \) \
     ! -name '*.lock' ! -exec test -f '{}/.terkolo-ready' \; -print -quit) ]]; then
     fail "$roots holds what these scripts did not make; move it away or set TERKOLO_CACHE"
   fi
@@ -171,18 +184,23 @@ remove_root() { [[ ! -e $1 ]] || rm -rf --one-file-system "$1"; }
 # lock), so a long build in the root never holds up another run.
 make_root() {
   if [[ -e $root || -e $root.new ]]; then
-    echo "Debian $release ($codename) root in $root: an earlier making of it was interrupted or it broke; making it again"
+    echo "$name root in $root: an earlier making of it was interrupted or it broke; making it again"
   fi
-  echo "Making a Debian $release ($codename) root in $root from $archive"
+  echo "Making a $name root in $root from $archive"
   remove_root "$root"
   remove_root "$root.new"
   local sources=("deb $archive $codename main" "deb $archive $codename-updates main"
     "deb-src $archive $codename main" "deb-src $archive $codename-updates main")
   [[ -n $security ]] && sources+=("deb $security $codename-security main"
     "deb-src $security $codename-security main")
+  # The testing archive's Release files may be past their Valid-Until date
+  # between publications; apt refuses them unless told. mmdebstrap keeps the
+  # option in the root (99mmdebstrap), for this root alone.
+  local options=()
+  [[ $release == testing ]] && options+=(--aptopt='Acquire::Check-Valid-Until "false"')
   # In a mount namespace of its own: a killed mmdebstrap leaves no mounts.
   as_root unshare --mount --propagation private -- mmdebstrap --quiet --variant=apt \
-    --include=ca-certificates,sudo,git "$codename" "$root.new" "${sources[@]}" ||
+    --include=ca-certificates,sudo,git "${options[@]}" "$codename" "$root.new" "${sources[@]}" ||
     fail "mmdebstrap failed"
   # apt needs no language lists or AppStream data in here; runs sharing the
   # root wait for each other's installs.
@@ -206,11 +224,11 @@ dpkg_interrupted() {
     [[ -n $(chroot "$root" dpkg --audit 2>/dev/null) ]]
 }
 repair_root() {
-  echo "Debian $release ($codename) root in $root: its last update or install was interrupted; repairing it (dpkg --configure -a)"
+  echo "$name root in $root: its last update or install was interrupted; repairing it (dpkg --configure -a)"
   if in_root dpkg --configure -a && apt_in_root -f install -y >/dev/null; then
     rm -f "$root/.terkolo-updating"
   else
-    echo "Debian $release ($codename) root in $root: repairing failed"
+    echo "$name root in $root: repairing failed"
     rm -f "$root/.terkolo-ready"
     make_root
   fi
@@ -218,19 +236,19 @@ repair_root() {
 
 if [[ ! -f $root/.terkolo-ready ]]; then
   if ! flock -n 9; then
-    echo "Debian $release ($codename) root in $root: another run is making it; waiting for it"
+    echo "$name root in $root: another run is making it; waiting for it"
     flock 9
   fi
   [[ -f $root/.terkolo-ready ]] || make_root
 elif flock -n 9; then
   dpkg_interrupted && repair_root
   touch "$root/.terkolo-updating"
-  echo "Debian $release ($codename) root in $root: bringing it up to date"
+  echo "$name root in $root: bringing it up to date"
   apt_in_root update || fail "apt-get update failed in the root"
-  apt_in_root upgrade -y >/dev/null || fail "apt-get upgrade failed in the root"
+  apt_in_root "$upgrade" -y >/dev/null || fail "apt-get $upgrade failed in the root"
   rm -f "$root/.terkolo-updating"
 else
-  echo "Debian $release ($codename) root in $root: in use by another run, used as it is"
+  echo "$name root in $root: in use by another run, used as it is"
 fi
 flock -s 9
 

@@ -2,8 +2,12 @@
 #include "own_look.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <array>
 
 namespace terkolo {
@@ -40,6 +44,36 @@ constexpr std::array<RoleColours, 20> kColours{{
     {QPalette::PlaceholderText, 0x80000000, 0x80000000},
 }};
 
+// Fusion draws buttons, arrows and spin boxes through a picture of their own,
+// so they look the same wherever they lie; Qt 6.11 paints the table's header
+// sections straight into the window, where the rounding of their gradient
+// follows the window's device pixels: centred full screen, the header came out
+// a level lighter in one row than in the normal window at the same factor.
+// Drawn through a picture, as Qt 6.8 drew them, they are alike anywhere.
+class OwnStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_HeaderSection || option->rect.isEmpty() || !painter->device()) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QPixmap picture(option->rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+      QPainter inner(&picture);
+      inner.setRenderHints(painter->renderHints());
+      inner.translate(-option->rect.topLeft());
+      QProxyStyle::drawControl(element, option, &inner, widget);
+    }
+    painter->drawPixmap(option->rect.topLeft(), picture);
+  }
+};
+
 }  // namespace
 
 QPalette ownPalette() {
@@ -63,7 +97,7 @@ void useOwnLook() {
   // Also keeps what the platform draws for us light, such as Windows' frame.
   QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
 #endif
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(new OwnStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   QApplication::setPalette(ownPalette());
 }
 

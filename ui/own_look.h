@@ -10,9 +10,10 @@ namespace terkolo {
 // Qt version can change a pixel of the window or its message boxes.
 QPalette ownPalette();
 
-// Gives the application its own look: the Fusion style, a light colour
-// scheme asked of the platform where Qt can ask, and ownPalette(). Call once
-// the application exists and before any window is made.
+// Gives the application its own look: the Fusion style (its table headers
+// drawn alike wherever they lie), a light colour scheme asked of the platform
+// where Qt can ask, and ownPalette(). Call once the application exists and
+// before any window is made.
 void useOwnLook();
 
 }  // namespace terkolo

@@ -1,9 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # render.sh SCDOC SOURCE PAGE: makes the roff PAGE from the scdoc SOURCE, and
-# PAGE.gz beside it. Two lines of roff follow .TH:
+# PAGE.gz beside it. Lines of roff follow .TH:
 # - hyphenation off, as .TH turns it back on; it would break option and
-#   variable names across lines;
+#   variable names, and the documentation's folder, across lines. groff 1.24
+#   turns it back on at every paragraph and heading unless the register HY
+#   is 0 (so .nh alone lasts only to the first heading);
 # - ASCII stand-ins for the Czech letters, used only by an output device that
 #   lacks them (man in a locale without UTF-8), which would warn of each.
 set -eu
@@ -21,6 +23,7 @@ fallbacks() {
 {
   sed -n '1,/^\.TH /p' "$3.tmp"
   echo .nh
+  echo .nr HY 0
   fallbacks
   sed '1,/^\.TH /d' "$3.tmp"
 } > "$3"

@@ -80,6 +80,17 @@ class TestFullScreenWm : public QObject {
     *window = static_cast<xcb_window_t>(found.split('\n').first().toULong());
   }
 
+  // One key, alone. xdotool presses a key named by its keysym with the first
+  // modifiers that the key's type lists for that level, and the function
+  // keys' type of xkeyboard-config 2.48 lists Alt for the base level: "key F11"
+  // reached the program as Alt+F11. A key named by its code comes with none
+  // (a code under 10 would be read as a keysym, so Escape keeps its name).
+  void key(xcb_connection_t* c, const QString& name) {
+    const xcb_keysym_t keysym = name == QLatin1String("F11") ? 0xffc8 : 0;
+    const int code = keysym ? keycodeOf(c, keysym) : 0;
+    xdotool({"key", code >= 10 ? QString::number(code) : name});
+  }
+
   // Keys go to the window with the input focus, which the window manager
   // gives in its own time (to a new window, or on a click): typed too early,
   // they would go nowhere.
@@ -221,7 +232,7 @@ class TestFullScreenWm : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(colour(at(16 + 19, 320 + 6)), QStringLiteral("255,0,0"), 10000);
 
     // F11: the normal window, the same game; F11 and Esc: there and back.
-    xdotool({"key", "F11"});
+    key(x.c, QStringLiteral("F11"));
     // The window never had a place: it is centred by its frame, once the
     // window manager has framed it.
     QRect normal;
@@ -229,13 +240,13 @@ class TestFullScreenWm : public QObject {
                               qPrintable(describeFrame(x.c, window)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(colour(normal.topLeft() + QPoint(16 + 19, 320 + 6)),
                               QStringLiteral("255,0,0"), 10000);
-    xdotool({"key", "F11"});
+    key(x.c, QStringLiteral("F11"));
     QVERIFY(reaches(x.c, window, QRect(QPoint(), screen), QStringLiteral("F11")));
-    xdotool({"key", "Escape"});
+    key(x.c, QStringLiteral("Escape"));
     QVERIFY(reaches(x.c, window, normal, QStringLiteral("Escape")));
 
     // Closed while full screen, it ends at once, as the normal window does.
-    xdotool({"key", "F11"});
+    key(x.c, QStringLiteral("F11"));
     QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, window), QRect(QPoint(), screen), 10000);
     askToClose(x.c, window);
     QVERIFY(program_->waitForFinished(5000));
@@ -256,11 +267,11 @@ class TestFullScreenWm : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(!(place = centredByItsFrame(x.c, window, screen)).isNull(),
                               qPrintable(describeFrame(x.c, window)), 10000);
     activate(window);
-    for (const char* key : {"F11", "F11", "F11", "Escape"}) {
+    for (const char* name : {"F11", "F11", "F11", "Escape"}) {
       const bool toFull = placeOnScreen(x.c, window) != QRect(QPoint(), screen);
-      xdotool({"key", QString::fromLatin1(key)});
-      QVERIFY(
-          reaches(x.c, window, toFull ? QRect(QPoint(), screen) : place, QString::fromLatin1(key)));
+      key(x.c, QString::fromLatin1(name));
+      QVERIFY(reaches(x.c, window, toFull ? QRect(QPoint(), screen) : place,
+                      QString::fromLatin1(name)));
     }
   }
 };

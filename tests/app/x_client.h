@@ -106,6 +106,22 @@ inline QByteArray runXdotool(const QString& xdotool, const QProcessEnvironment& 
   return p.readAllStandardOutput().trimmed();
 }
 
+// The code of the key that has keysym at its base level, or 0.
+inline int keycodeOf(xcb_connection_t* c, xcb_keysym_t keysym) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int first = setup->min_keycode;
+  const int count = setup->max_keycode - first + 1;
+  std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+      xcb_get_keyboard_mapping_reply(
+          c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr),
+      &std::free);
+  if (!map || map->keysyms_per_keycode == 0) return 0;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+  for (int i = 0; i < count; ++i)
+    if (keysyms[i * map->keysyms_per_keycode] == keysym) return first + i;
+  return 0;
+}
+
 inline xcb_window_t root(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }

@@ -4,8 +4,8 @@
 # English and Czech, under PAGES. groff and man show them without a warning
 # (man in a UTF-8 locale and in the C locale), man-db finds their whatis line,
 # they name the version and the folder DOCS where the documentation is
-# installed, describe every option that PROGRAM --help lists, and the Czech
-# text keeps its letters.
+# installed, break no word across lines, describe every option that
+# PROGRAM --help lists, and the Czech text keeps its letters.
 set -euo pipefail
 pages=$1
 program=$2
@@ -47,6 +47,10 @@ check_page() {
   grep -qF "Terkolo $version" <<<"$text" || complain "$page: no 'Terkolo $version' in the footer"
   grep -qF "$phrase" <<<"$text" || complain "$page: '$phrase' not shown"
   grep -qF "$docs" <<<"$text" || complain "$page: the documentation's folder $docs not shown"
+  # Hyphenation stays off: no word, option or folder is broken at a line's end.
+  local broken
+  broken=$(grep -n -- '‐$' <<<"$text" || true)
+  [[ -z "$broken" ]] || complain "$page: words broken across lines: $broken"
   local option
   for option in $options; do
     grep -qE -- "(^|[^-])$option([^a-z-]|$)" <<<"$text" || complain "$page: option $option not described"

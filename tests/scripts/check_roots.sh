@@ -9,14 +9,15 @@
 # After 2 and 3 the next run says it repairs the root, and apt works in it.
 # Works in a root of its own (TERKOLO_DEBIAN_ROOT=check), removed at the end.
 # Needs root or sudo, and the network.
-#   bash tests/scripts/check_roots.sh [12|13]
+#   bash tests/scripts/check_roots.sh [12|13|testing]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 release=${1:-13}
 case $release in
 12) codename=bookworm ;;
 13) codename=trixie ;;
-*) echo "usage: check_roots.sh [12|13]" >&2 && exit 2 ;;
+testing | forky) release=testing codename=testing ;;
+*) echo "usage: check_roots.sh [12|13|testing]" >&2 && exit 2 ;;
 esac
 export TERKOLO_DEBIAN_ROOT=check
 export TERKOLO_CACHE=${TERKOLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/terkolo}

@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleOptionHeader>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
@@ -217,6 +219,44 @@ class TestFullScreen : public QObject {
     for (qreal edge :
          {at.x() * factor, at.y() * factor, kLayout.width() * factor, kLayout.height() * factor})
       QCOMPARE(edge, std::round(edge));
+  }
+
+  void header_alike_wherever_it_lies_data() {
+    QTest::addColumn<QSize>("screen");
+    for (QSize screen : {QSize(1920, 1080), QSize(3840, 2160), QSize(1280, 720), QSize(1366, 768),
+                         QSize(1080, 1920)})
+      QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())))
+          << screen;
+  }
+
+  // A header section of the score table, drawn by the application's style at
+  // the screen's factor where the normal window has it and where full screen
+  // moves it: the same pixels, at every height a section may have.
+  void header_alike_wherever_it_lies() {
+    QFETCH(QSize, screen);
+    const qreal factor = FullScreen::factor(screen, kLayout);
+    const QPoint offset = FullScreen::offset(screen, kLayout, factor);
+    const QPoint place = m->List->horizontalHeader()->mapTo(m.get(), QPoint());
+    const auto draw = [&](QPoint at, QSize section) {
+      QImage image((kLayout + QSize(at.x(), at.y())) * factor, QImage::Format_RGB32);
+      image.setDevicePixelRatio(factor);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.translate(at + place);
+      QStyleOptionHeader option;
+      option.initFrom(m->List->horizontalHeader());
+      option.rect = QRect(QPoint(), section);
+      option.position = QStyleOptionHeader::Middle;
+      QApplication::style()->drawControl(QStyle::CE_HeaderSection, &option, &painter,
+                                         m->List->horizontalHeader());
+      painter.end();
+      return image.copy(QRect((at + place) * factor, section * factor));
+    };
+    for (int height = 12; height <= 40; ++height) {
+      const QSize section(37, height);
+      const QString name = QStringLiteral("header-%1").arg(height);
+      QCOMPARE(differences(draw(offset, section), draw(QPoint(), section), name), 0);
+    }
   }
 
   void scenes_match_the_scaled_window_data() {
