@@ -16,7 +16,7 @@
 #    faketime), in another time zone, locale and umask; both builds' .deb
 #    files must be byte for byte the same (diffoscope says how they differ).
 # 6. The .deb installs, starts and is purged leaving none of its files.
-# The results are left in build-debian/<12|13>/ (a folder this script made:
+# The results are left in build-debian/<12|13|testing>/ (a folder this script made:
 # it holds the file .made-by-debian-package). The root is taken back to its
 # first packages at the end, so the next build starts clean. Two runs for the
 # same release and cache take turns: the second waits for the first.
@@ -28,7 +28,8 @@ fail() {
   echo "debian-package: $*" >&2
   exit 1
 }
-[[ $# -eq 1 && ($1 == 12 || $1 == 13) ]] || fail "usage: bash scripts/debian-package.sh 12|13"
+[[ $# -eq 1 && ($1 == 12 || $1 == 13 || $1 == testing) ]] ||
+  fail "usage: bash scripts/debian-package.sh 12|13|testing"
 release=$1
 top=$(cd "$(dirname "$0")/.." && pwd)
 
