@@ -22,7 +22,7 @@
 // Qt reads its scale factors once, at start; the one way to draw a live
 // window at another factor, sharp and with input mapped to match, is the
 // per-screen factor of Qt's own high-DPI code. Its interface is private (the
-// same in Qt 6.4 and 6.8), so it is used here alone.
+// same from Qt 6.4 to 6.11), so it is used here alone.
 
 namespace terkolo {
 
