@@ -93,7 +93,7 @@ FullScreen::FullScreen(QWidget* window, QSize layout)
 
 FullScreen::~FullScreen() {
   showPointer();
-  if (screen_) restoreScreenFactor(screen_, screenFactor_, window_);
+  releaseScreen();
 }
 
 qreal FullScreen::factor(QSize screen, QSize layout) {
@@ -170,11 +170,7 @@ void FullScreen::fit(QScreen* screen) {
 }
 
 void FullScreen::unfit() {
-  if (screen_) {
-    disconnect(screen_, &QScreen::geometryChanged, this, &FullScreen::refit);
-    restoreScreenFactor(screen_, screenFactor_, window_);
-  }
-  screen_ = nullptr;
+  releaseScreen();
   moveChildren(-offset_);
   offset_ = QPoint();
 }
@@ -218,10 +214,17 @@ void FullScreen::moveChildren(QPoint by) {
 // it to a remaining screen.
 void FullScreen::screenRemoved(QScreen* screen) {
   if (screen != screen_) return;
-  disconnect(screen, &QScreen::geometryChanged, this, &FullScreen::refit);
-  restoreScreenFactor(screen, screenFactor_, window_);
-  screen_ = nullptr;
+  releaseScreen();
   QTimer::singleShot(0, this, &FullScreen::leave);
+}
+
+// The scaled screen, if still there, gets its own factor back.
+void FullScreen::releaseScreen() {
+  if (screen_) {
+    disconnect(screen_, &QScreen::geometryChanged, this, &FullScreen::refit);
+    restoreScreenFactor(screen_, screenFactor_, window_);
+  }
+  screen_ = nullptr;
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {

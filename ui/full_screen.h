@@ -50,6 +50,7 @@ class FullScreen : public QObject {
  private:
   void fit(QScreen* screen);
   void unfit();
+  void releaseScreen();
   void refit();
   void moveChildren(QPoint by);
   void watchWindowSystem();
