@@ -27,6 +27,7 @@
 #include "frame_centring.h"
 #include "full_screen.h"
 #include "game.h"
+#include "never_maximized.h"
 #include "picture_label.h"
 #include "signature_label.h"
 #include "stored_picture.h"
@@ -189,6 +190,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   connectEvents();
 
   new terkolo::FrameCentring(this);
+  new terkolo::NeverMaximized(this);
   fullScreen_ = new terkolo::FullScreen(this, size());
   createShortcuts();
   game_->FormCreate();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "up_down.h"
 
@@ -158,8 +159,12 @@ void WidgetDisplay::clearRows() {
 }
 
 void WidgetDisplay::showError(std::string_view text) {
-  // No owner window, as the platform's own message box; modal all the same.
+  // No owner widget, as the platform's own message box; modal all the same.
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), toQ(text), QMessageBox::Ok);
+  // Yet the window system is told whose box it is: a Wayland compositor
+  // places a box of nobody's anywhere, under a full-screen window too.
+  box.winId();
+  box.windowHandle()->setTransientParent(list_->window()->windowHandle());
   box.exec();
 }
 

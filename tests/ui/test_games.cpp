@@ -98,6 +98,7 @@ class TestGames : public QObject {
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
     QVERIFY(!seen.hadParent);
+    QCOMPARE(seen.transientParent, m->windowHandle());
     QVERIFY(seen.modal);
     QCOMPARE(phase(*m), QStringLiteral("setup"));
     QCOMPARE(roster(*m), players);

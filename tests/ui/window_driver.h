@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -135,6 +136,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
   bool hadParent = true;
+  QWindow* transientParent = nullptr;  // whose box the window system is told
   bool modal = false;
 };
 
@@ -181,6 +183,7 @@ inline std::unique_ptr<BoxWatch> dismissNextBox(SeenBox* seen) {
     seen->icon = box->icon();
     seen->buttons = static_cast<int>(box->buttons().size());
     seen->hadParent = box->parentWidget() != nullptr;
+    seen->transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
     seen->modal = box->isModal();
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) click(ok);
   });

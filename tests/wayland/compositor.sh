@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command as a client of a Wayland compositor started here, headless,
+# drawing in software, with one output of WIDTHxHEIGHT device pixels at SCALE:
+#   compositor.sh sway|mutter|kwin WIDTHxHEIGHT SCALE command…
+# The command finds the compositor through WAYLAND_DISPLAY (a full path) and
+# TERKOLO_COMPOSITOR; under sway also SWAYSOCK. Compositors refuse to run as
+# root, or should not, so as root they run as nobody. Everything made lives
+# in one temporary folder, removed with the compositor when the command ends.
+set -euo pipefail
+
+name=$1 size=$2 scale=$3
+shift 3
+width=${size%x*} height=${size#*x}
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/terkolo-wayland.XXXXXX")
+as=()
+if [[ $(id -u) -eq 0 ]]; then
+  chown nobody: "$dir"
+  as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+compositor=
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+  if [[ -n $compositor ]]; then
+    kill -TERM -- "-$compositor" 2>/dev/null || true
+    wait "$compositor" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+run() {
+  # A session of its own, so that everything it starts ends with it.
+  setsid "${as[@]}" env -i PATH=/usr/bin:/bin HOME="$dir" XDG_RUNTIME_DIR="$dir" \
+    XDG_CONFIG_HOME="$dir/config" LANG=C.UTF-8 "$@" >"$dir/log" 2>&1 &
+  compositor=$!
+}
+
+socket=wayland-terkolo
+case $name in
+  sway)
+    printf '%s\n' 'xwayland disable' \
+      "output HEADLESS-1 resolution ${width}x$height scale $scale" >"$dir/sway.conf"
+    run env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+      WLR_HEADLESS_OUTPUTS=1 sway -c "$dir/sway.conf"
+    socket=wayland-1
+    ;;
+  mutter)
+    run dbus-run-session -- mutter --wayland --no-x11 --headless \
+      --virtual-monitor "${width}x$height" --wayland-display="$socket"
+    ;;
+  kwin)
+    # Its file capabilities stop it where they cannot be granted, as in a
+    # container; a copy without them runs anywhere.
+    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    # It takes the output's size in logical pixels.
+    logical=$(awk -v w="$width" -v h="$height" -v s="$scale" \
+      'BEGIN { printf "--width %d --height %d", w / s, h / s }')
+    # shellcheck disable=SC2086 # two options and their values
+    run dbus-run-session -- "$dir/kwin_wayland" --virtual $logical --scale "$scale" \
+      --socket "$socket" --no-lockscreen --no-global-shortcuts --no-kactivities
+    ;;
+  *)
+    echo "compositor.sh: unknown compositor $name" >&2
+    exit 2
+    ;;
+esac
+
+for _ in $(seq 300); do
+  [[ -S $dir/$socket ]] && break
+  if ! kill -0 "$compositor" 2>/dev/null; then
+    echo "compositor.sh: $name ended before it took clients:" >&2
+    cat "$dir/log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [[ ! -S $dir/$socket ]]; then
+  echo "compositor.sh: $name made no socket within 30 s:" >&2
+  cat "$dir/log" >&2
+  exit 1
+fi
+
+export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland
+unset DISPLAY
+if [[ $name == sway ]]; then
+  SWAYSOCK=$(echo "$dir"/sway-ipc.*.sock)
+  export SWAYSOCK
+fi
+status=0
+"$@" || status=$?
+if [[ $status -ne 0 ]]; then
+  echo "compositor.sh: $name's log:" >&2
+  tail -n 40 "$dir/log" >&2
+fi
+exit "$status"

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window natively on Wayland, under a real compositor (compositor.sh
+// starts it): never maximized, the error box over the window, full screen
+// by its keys and from the start, drawn as the normal window is drawn at the
+// same factor. What the compositor shows is read from it where it tells
+// (sway: its tree and a screenshot); elsewhere the test reads the pixels the
+// window hands to the compositor.
+
+#include <qpa/qplatformbackingstore.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+
+#include <QBackingStore>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <functional>
+
+#include "full_screen.h"
+#include "own_look.h"
+#include "scenes.h"
+#include "window_driver.h"
+
+using namespace driver;
+using terkolo::FullScreen;
+
+namespace {
+
+QString compositor() { return qEnvironmentVariable("TERKOLO_COMPOSITOR"); }
+bool underSway() { return compositor() == QLatin1String("sway"); }
+
+// Returns once the compositor has dealt with every request made so far and
+// Qt with what it answered: a round trip on a queue of our own, then Qt's
+// events, three times over for the answers to the answers.
+void settle() {
+  auto* display = static_cast<wl_display*>(
+      QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+  wl_event_queue* queue = wl_display_create_queue(display);
+  for (int i = 0; i < 3; ++i) {
+    wl_display_roundtrip_queue(display, queue);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+  }
+  wl_event_queue_destroy(queue);
+}
+
+// Sway's view of its windows, by title: the nodes of its tree.
+QList<QJsonObject> swayNodes(const QString& title) {
+  QProcess tree;
+  tree.start(QStringLiteral("swaymsg"), {QStringLiteral("-rt"), QStringLiteral("get_tree")});
+  if (!tree.waitForFinished(10000)) return {};
+  QList<QJsonObject> found;
+  const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+    if (node.value(QStringLiteral("name")).toString() == title) found << node;
+    for (const char* key : {"nodes", "floating_nodes"})
+      for (const QJsonValue& child : node.value(QLatin1String(key)).toArray())
+        walk(child.toObject());
+  };
+  walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
+  return found;
+}
+
+QSize rectSize(const QJsonObject& node, const char* key) {
+  const QJsonObject rect = node.value(QLatin1String(key)).toObject();
+  return {rect.value(QStringLiteral("width")).toInt(),
+          rect.value(QStringLiteral("height")).toInt()};
+}
+
+// The whole output, in device pixels, as sway shows it.
+QImage swayScreenshot() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("output.png"));
+  QProcess grim;
+  grim.start(QStringLiteral("grim"), {file});
+  if (!grim.waitForFinished(20000) || grim.exitCode() != 0) return {};
+  return QImage(file);
+}
+
+// The pixels the window last handed to the compositor, in device pixels.
+QImage handedOver(QWidget& window) { return window.backingStore()->handle()->toImage(); }
+
+// How many pixels differ; where any do, both pictures are kept for a look.
+int differences(const QImage& a, const QImage& b, const QString& keepAs) {
+  if (a.size() != b.size()) return -1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col)
+      if (x.pixel(col, row) != y.pixel(col, row)) ++count;
+  if (count) {
+    x.save(keepAs + QStringLiteral("-wayland.png"));
+    y.save(keepAs + QStringLiteral("-scaled.png"));
+  }
+  return count;
+}
+
+// The scene drawn by the normal window at that factor, offscreen, in another
+// run of this program.
+QImage referenceScene(const QString& scene, qreal factor) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("scaled.png"));
+  QProcess reference;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor, 'g', 17));
+  env.insert(QStringLiteral("TERKOLO_SCENE"), scene);
+  env.insert(QStringLiteral("TERKOLO_SCENE_FILE"), file);
+  reference.setProcessEnvironment(env);
+  reference.setProcessChannelMode(QProcess::ForwardedChannels);
+  reference.start(QCoreApplication::applicationFilePath(), {});
+  if (!reference.waitForFinished(120000) || reference.exitCode() != 0) return {};
+  return QImage(file);
+}
+
+bool pointerHidden() {
+  return QGuiApplication::overrideCursor() &&
+         QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+}
+
+}  // namespace
+
+class TestWayland : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> m;
+  QSize output;       // the screen as Qt sees it, before any full screen
+  qreal outputRatio;  // the output's own scale
+
+  // The factor full screen is expected to take: the layout fitted to the
+  // screen as Qt sees it, times the output's scale.
+  qreal expectedRatio() const { return FullScreen::factor(output, kLayout) * outputRatio; }
+
+  // Waits for the compositor to give the window the whole screen.
+  QString fullScreenGiven() {
+    const auto given = [this] {
+      return m->isFullScreen() && m->windowHandle()->geometry() == m->screen()->geometry();
+    };
+    (void)QTest::qWaitFor(given, 10000);  // judged below, after the answers
+    settle();
+    if (given()) return {};
+    return QStringLiteral("given %1x%2 of %3x%4")
+        .arg(m->windowHandle()->width())
+        .arg(m->windowHandle()->height())
+        .arg(m->screen()->size().width())
+        .arg(m->screen()->size().height());
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
+             qPrintable(QGuiApplication::platformName()));
+    terkolo::useOwnLook();
+    QApplication::setCursorFlashTime(0);
+  }
+
+  void init() {
+    m = std::make_unique<TMain>();
+    m->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+    QTRY_VERIFY(m->isActiveWindow());
+    settle();
+    output = m->screen()->geometry().size();
+    outputRatio = m->devicePixelRatioF();
+  }
+
+  void cleanup() { m.reset(); }
+
+  // As a title bar's button, a double click on it or the desktop's keys ask.
+  void never_maximized() {
+    QCOMPARE(m->windowHandle()->size(), kLayout);
+    m->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    settle();
+    QCOMPARE(m->windowState(), Qt::WindowNoState);
+    QCOMPARE(m->windowHandle()->windowStates(), Qt::WindowNoState);
+    QCOMPARE(m->windowHandle()->size(), kLayout);
+    if (underSway()) {
+      const QList<QJsonObject> nodes = swayNodes(QStringLiteral("Terkolo"));
+      QCOMPARE(nodes.size(), 1);
+      QCOMPARE(rectSize(nodes[0], "window_rect"), kLayout);
+    }
+  }
+
+  // The game, by the scorer's clicks and keys, as on any other desktop.
+  void game() {
+    for (const char* name : {"A", "B", "C"}) addPlayer(*m, QLatin1String(name));
+    for (int i = 0; i < 7; ++i) click(m->UpDown2->downArrow());  // target 30
+    click(m->Button3);
+    QCOMPARE(play(*m, QStringLiteral("10 11 F2 10 5 10 10 10_ 7 0 0 5 0 0 1 1 1")), QString());
+    QCOMPARE(table(*m), QStringLiteral("25,30,7/5,,3/"));
+    QCOMPARE(totals(*m), QStringLiteral("30B 30B 10R"));
+    QCOMPARE(places(*m), QStringLiteral("2. 1. -"));
+    QCOMPARE(phase(*m), QStringLiteral("over"));
+  }
+
+  void error_box_over_the_window_data() {
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("window") << false;
+    QTest::newRow("full screen") << true;
+  }
+
+  // Modal over the window, shown in front of it, at the window's scale.
+  void error_box_over_the_window() {
+    QFETCH(bool, fullScreen);
+    if (fullScreen) {
+      QTest::keyClick(m.get(), Qt::Key_F11);
+      QCOMPARE(fullScreenGiven(), QString());
+    }
+    addPlayer(*m, QStringLiteral("AB"));
+    QString seen = QStringLiteral("no box");
+    const BoxWatch watch([this, &seen](QMessageBox* box) {
+      settle();
+      seen.clear();
+      if (box->windowHandle()->transientParent() != m->windowHandle()) seen += "not the window's; ";
+      if (!box->isModal()) seen += "not modal; ";
+      if (box->devicePixelRatioF() != m->devicePixelRatioF()) seen += "another scale; ";
+      if (underSway()) {
+        const QList<QJsonObject> boxes = swayNodes(QStringLiteral("Chyba"));
+        if (boxes.size() != 1 || !boxes[0].value(QStringLiteral("visible")).toBool())
+          seen += "not shown by sway; ";
+      }
+      click(box->button(QMessageBox::Ok));
+    });
+    click(m->Button3);
+    QCOMPARE(seen, QString());
+    QCOMPARE(m->isFullScreen(), fullScreen);
+  }
+
+  void full_screen_by_keys_data() {
+    QTest::addColumn<QString>("scene");
+    for (const char* scene : {"setup", "playing", "over"})
+      QTest::newRow(scene) << QString::fromLatin1(scene);
+  }
+
+  // F11 and Esc: the layout scaled from the output as Qt sees it, drawn as
+  // the normal window at that factor; the game unchanged; the window back.
+  void full_screen_by_keys() {
+    QFETCH(QString, scene);
+    const QImage scaled = referenceScene(scene, expectedRatio());
+    QVERIFY(!scaled.isNull());
+    QCOMPARE(stage(*m, scene), QString());
+    const QString before = table(*m) + totals(*m) + m->Hod->text();
+    const QPoint normalAt = m->Hrac->pos();
+
+    m->fullScreen().setPointerRest(30);
+    QTest::keyClick(m.get(), Qt::Key_F11);
+    QCOMPARE(fullScreenGiven(), QString());
+    QCOMPARE(m->devicePixelRatioF(), expectedRatio());
+    QTRY_VERIFY(pointerHidden());
+    const QPoint offset = m->Hrac->pos() - normalAt;
+    const QRect layout(offset * m->devicePixelRatioF(), kLayout * m->devicePixelRatioF());
+    // The first picture at the full screen's size (within a pixel rounded).
+    QTRY_VERIFY(qAbs(handedOver(*m).width() - m->width() * m->devicePixelRatioF()) < 1.5 &&
+                handedOver(*m).rect().contains(layout));
+    QCOMPARE(differences(handedOver(*m).copy(layout), scaled, QStringLiteral("handed-") + scene),
+             0);
+    if (underSway()) {
+      const QImage shot = swayScreenshot();
+      QVERIFY(!shot.isNull());
+      const QList<QJsonObject> nodes = swayNodes(QStringLiteral("Terkolo"));
+      QCOMPARE(nodes.size(), 1);
+      QCOMPARE(nodes[0].value(QStringLiteral("fullscreen_mode")).toInt(), 1);
+      QCOMPARE(differences(shot.copy(layout), scaled, QStringLiteral("shown-") + scene), 0);
+    }
+
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m->isFullScreen());
+    settle();
+    QCOMPARE(m->windowHandle()->size(), kLayout);
+    QCOMPARE(m->devicePixelRatioF(), outputRatio);
+    QVERIFY(!pointerHidden());
+    QCOMPARE(table(*m) + totals(*m) + m->Hod->text(), before);
+  }
+
+  // As the program does when started with --full-screen.
+  void started_full_screen() {
+    m = std::make_unique<TMain>();
+    m->fullScreen().enter();
+    QCOMPARE(fullScreenGiven(), QString());
+    QCOMPARE(m->devicePixelRatioF(), expectedRatio());
+    QTRY_VERIFY(m->isActiveWindow());  // where the scorer's keys go
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m->isFullScreen());
+    settle();
+    QCOMPARE(m->windowHandle()->size(), kLayout);
+    QVERIFY(m->isVisible());
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setCursorFlashTime(0);
+  if (qEnvironmentVariableIsSet("TERKOLO_SCENE"))
+    return drawScene(qEnvironmentVariable("TERKOLO_SCENE"),
+                     qEnvironmentVariable("TERKOLO_SCENE_FILE"));
+  TestWayland test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_wayland.moc"
