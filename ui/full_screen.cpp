@@ -5,6 +5,7 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 
 #include <QCursor>
 #include <QEvent>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "window_system.h"
 
 // Qt reads its scale factors once, at start; the one way to draw a live
 // window at another factor, sharp and with input mapped to match, is the
@@ -121,9 +124,10 @@ void FullScreen::enter() {
   normalGeometry_ = window_->geometry();
   active_ = true;
   shown_ = false;
+  granted_ = false;
 
   holdPaintingUntilResized();
-  fit(screen);
+  fit(screen, screen->handle()->geometry().size());
   window_->setMinimumSize(0, 0);
   window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   window_->showFullScreen();
@@ -142,6 +146,7 @@ void FullScreen::leave() {
   // Not active before the factor goes back: Qt 6.8 resizes the window to the
   // screen's size at once, which must not count as the full-screen size.
   active_ = false;
+  granted_ = false;
   holdPaintingUntilResized();
   unfit();
   window_->showNormal();
@@ -157,10 +162,12 @@ void FullScreen::leave() {
 
 // The screen's factor raised so that the layout fills it, the layout moved
 // to its middle.
-void FullScreen::fit(QScreen* screen) {
+void FullScreen::fit(QScreen* screen, QSize device) {
   const qreal global = globalFactor();
-  device_ = screen->handle()->geometry().size();
-  const qreal scale = factor(device_, layout_);
+  device_ = device;
+  screenDevice_ = screen->handle()->geometry().size();
+  qreal scale = factor(device_, layout_);
+  if (wholeFactorsOnly(screen) && scale >= 1) scale = std::floor(scale);
   screenFactor_ = QHighDpiScaling::factor(screen) / global;
   offset_ = offset(device_, layout_, scale);
   screen_ = screen;
@@ -180,17 +187,38 @@ void FullScreen::unfit() {
 void FullScreen::refit() {
   QScreen* screen = window_->screen();
   if (!active() || fitting_ || !screen || !screen->handle()) return;
-  if (screen == screen_ && screen->handle()->geometry().size() == device_) return;
+  if (screen == screen_ && screen->handle()->geometry().size() == screenDevice_) return;
   fitting_ = true;
   holdPaintingUntilResized();
   shown_ = false;
+  granted_ = false;
   unfit();
-  fit(screen);
+  fit(screen, screen->handle()->geometry().size());
   // Asked of the window system both ways: some take the size of a full
   // screen window only from its state given again.
   if (QWindow* handle = window_->windowHandle()) {
     handle->setGeometry(screen->geometry());
     handle->setWindowStates(handle->windowStates());
+  }
+  fitting_ = false;
+}
+
+// The window system gave the full screen another size than the screen's own:
+// fitted again to what was given. Nothing is asked of it.
+void FullScreen::fitGranted(QSize device) {
+  QScreen* screen = screen_ ? screen_.data() : window_->screen();
+  if (!screen || !screen->handle()) return;
+  fitting_ = true;
+  holdPaintingUntilResized();
+  unfit();
+  fit(screen, device);
+  // Qt 6.4 may leave the widget where the normal window was while its window
+  // is at the screen's corner; the widget's pixels would then round apart
+  // from the window's at the factor. Told where its window is, as a move of
+  // the window tells it.
+  if (QWindow* handle = window_->windowHandle(); handle && handle->position() != window_->pos()) {
+    QMoveEvent move(handle->position(), window_->pos());
+    QCoreApplication::sendEvent(handle, &move);
   }
   fitting_ = false;
 }
@@ -228,12 +256,18 @@ void FullScreen::releaseScreen() {
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_->windowHandle() && event->type() == QEvent::Resize &&
-      event->spontaneous()) {
+  QWindow* handle = window_->windowHandle();
+  if (watched == handle && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+    granted_ = active() && handle->windowStates().testFlag(Qt::WindowFullScreen);
+  } else if (watched == handle && event->type() == QEvent::Resize && event->spontaneous()) {
     // Only the window system's own word: the widget takes a size asked for
     // at once, before the window manager has given it.
     const QSize size = static_cast<QResizeEvent*>(event)->size();
-    const bool full = active() && size == window_->screen()->size();
+    const QSize given = handle->handle() ? handle->handle()->geometry().size() : QSize();
+    if (active() && granted_ && !fitting_ && !given.isEmpty() && given != device_ &&
+        fullScreenSizeIsGranted())
+      fitGranted(given);
+    const bool full = active() && (size == window_->screen()->size() || given == device_);
     shown_ = shown_ || full;
     if (holding_ && (full || (!active() && size == layout_))) resumePainting();
   } else if (watched == window_ &&

@@ -48,7 +48,8 @@ class FullScreen : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void fit(QScreen* screen);
+  void fit(QScreen* screen, QSize device);
+  void fitGranted(QSize device);
   void unfit();
   void releaseScreen();
   void refit();
@@ -67,7 +68,9 @@ class FullScreen : public QObject {
   bool shown_ = false;        // seen at the screen's size since entering
   QPointer<QScreen> screen_;  // the screen scaled, while it is there
   qreal screenFactor_ = 1;    // that screen's own factor before
-  QSize device_;              // its size in device pixels, as fitted
+  QSize device_;              // the size fitted, in the platform's pixels
+  QSize screenDevice_;        // the screen's own size then
+  bool granted_ = false;      // the window system reports full screen
   bool fitting_ = false;
   QRect normalGeometry_;
   QRect pendingPlace_;  // asked for on leaving, until the window is back

@@ -3,8 +3,9 @@
 # Runs a command as a client of a Wayland compositor started here, headless,
 # drawing in software, with one output of WIDTHxHEIGHT device pixels at SCALE:
 #   compositor.sh sway|mutter|kwin WIDTHxHEIGHT SCALE command…
-# The command finds the compositor through WAYLAND_DISPLAY (a full path) and
-# TERKOLO_COMPOSITOR; under sway also SWAYSOCK. Compositors refuse to run as
+# The command finds the compositor through WAYLAND_DISPLAY (a full path), its
+# name in TERKOLO_COMPOSITOR and the output in TERKOLO_OUTPUT and
+# TERKOLO_OUTPUT_SCALE; under sway also SWAYSOCK. Compositors refuse to run as
 # root, or should not, so as root they run as nobody. Everything made lives
 # in one temporary folder, removed with the compositor when the command ends.
 set -euo pipefail
@@ -48,6 +49,17 @@ case $name in
     socket=wayland-1
     ;;
   mutter)
+    # The virtual monitor's scale, as GNOME's display settings store it.
+    mkdir -p "$dir/config"
+    cat >"$dir/config/monitors.xml" <<EOF
+<monitors version="2"><configuration><logicalmonitor>
+  <x>0</x><y>0</y><scale>$scale</scale><primary>yes</primary>
+  <monitor><monitorspec><connector>Meta-0</connector><vendor>MetaVendor</vendor>
+    <product>MetaVirtualMonitor</product><serial>0x00</serial></monitorspec>
+    <mode><width>$width</width><height>$height</height><rate>60.000</rate></mode></monitor>
+</logicalmonitor></configuration></monitors>
+EOF
+    [[ $(id -u) -ne 0 ]] || chown -R nobody: "$dir/config"
     run dbus-run-session -- mutter --wayland --no-x11 --headless \
       --virtual-monitor "${width}x$height" --wayland-display="$socket"
     ;;
@@ -83,7 +95,8 @@ if [[ ! -S $dir/$socket ]]; then
   exit 1
 fi
 
-export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland
+export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland \
+  TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale
 unset DISPLAY
 if [[ $name == sway ]]; then
   SWAYSOCK=$(echo "$dir"/sway-ipc.*.sock)

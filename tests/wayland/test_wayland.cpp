@@ -8,16 +8,19 @@
 
 #include <qpa/qplatformbackingstore.h>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 #include <wayland-client.h>
 
 #include <QBackingStore>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 
 #include "full_screen.h"
@@ -117,6 +120,24 @@ QImage referenceScene(const QString& scene, qreal factor) {
   return QImage(file);
 }
 
+// Waits until everything asked to be painted so far has been: a pixel asked
+// for now is painted after it, or with it.
+bool painted(QWidget& window) {
+  struct Marker : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        seen = seen || static_cast<QPaintEvent*>(event)->rect().contains(QPoint(0, 0));
+      return false;
+    }
+  } marker;
+  window.installEventFilter(&marker);
+  window.update(QRect(0, 0, 1, 1));
+  const bool seen = QTest::qWaitFor([&marker] { return marker.seen; }, 10000);
+  window.removeEventFilter(&marker);
+  return seen;
+}
+
 bool pointerHidden() {
   return QGuiApplication::overrideCursor() &&
          QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
@@ -128,32 +149,46 @@ class TestWayland : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TMain> m;
-  QSize output;       // the screen as Qt sees it, before any full screen
-  qreal outputRatio;  // the output's own scale
+  qreal outputRatio = 1;  // the window's scale before any full screen
 
-  // The factor full screen is expected to take: the layout fitted to the
-  // screen as Qt sees it, times the output's scale.
-  qreal expectedRatio() const { return FullScreen::factor(output, kLayout) * outputRatio; }
+  // The output's size in the compositor's logical pixels, from what
+  // compositor.sh made: the size a full-screen window is given.
+  static QSize logicalOutput() {
+    const QStringList size = qEnvironmentVariable("TERKOLO_OUTPUT").split(QLatin1Char('x'));
+    const qreal scale = qEnvironmentVariable("TERKOLO_OUTPUT_SCALE").toDouble();
+    if (size.size() != 2 || scale <= 0) return {};
+    return {qRound(size[0].toInt() / scale), qRound(size[1].toInt() / scale)};
+  }
 
-  // Waits for the compositor to give the window the whole screen.
+  // The layout fitted to the whole output, drawn at the window's own scale;
+  // on an output scaled by the compositor, in whole steps.
+  qreal expectedRatio() const {
+    const qreal factor = FullScreen::factor(logicalOutput(), kLayout);
+    return (qFuzzyCompare(outputRatio, 1.0) ? factor : std::floor(factor)) * outputRatio;
+  }
+
+  // Waits for the compositor to give the window the whole output.
   QString fullScreenGiven() {
     const auto given = [this] {
-      return m->isFullScreen() && m->windowHandle()->geometry() == m->screen()->geometry();
+      const QPlatformWindow* handle = m->windowHandle()->handle();
+      return m->isFullScreen() && handle && handle->geometry().size() == logicalOutput();
     };
     (void)QTest::qWaitFor(given, 10000);  // judged below, after the answers
     settle();
     if (given()) return {};
+    const QSize size = m->windowHandle()->handle()->geometry().size();
     return QStringLiteral("given %1x%2 of %3x%4")
-        .arg(m->windowHandle()->width())
-        .arg(m->windowHandle()->height())
-        .arg(m->screen()->size().width())
-        .arg(m->screen()->size().height());
+        .arg(size.width())
+        .arg(size.height())
+        .arg(logicalOutput().width())
+        .arg(logicalOutput().height());
   }
 
  private slots:
   void initTestCase() {
     QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
              qPrintable(QGuiApplication::platformName()));
+    QVERIFY2(!logicalOutput().isEmpty(), "no output named by compositor.sh");
     terkolo::useOwnLook();
     QApplication::setCursorFlashTime(0);
   }
@@ -164,7 +199,6 @@ class TestWayland : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(m.get()));
     QTRY_VERIFY(m->isActiveWindow());
     settle();
-    output = m->screen()->geometry().size();
     outputRatio = m->devicePixelRatioF();
   }
 
@@ -256,6 +290,9 @@ class TestWayland : public QObject {
     // The first picture at the full screen's size (within a pixel rounded).
     QTRY_VERIFY(qAbs(handedOver(*m).width() - m->width() * m->devicePixelRatioF()) < 1.5 &&
                 handedOver(*m).rect().contains(layout));
+    // Painted again, as any change paints: seams where parts meet show then.
+    m->update();
+    QVERIFY(painted(*m));
     QCOMPARE(differences(handedOver(*m).copy(layout), scaled, QStringLiteral("handed-") + scene),
              0);
     if (underSway()) {
