@@ -7,9 +7,13 @@ source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+# With the Wayland compositors the window is tested under (tests/wayland),
+# and ccache, which keeps what was compiled for the next fresh build.
+bash scripts/deps.sh sway grim mutter kwin-wayland kwin-style-breeze qt6-wayland \
+  libwayland-dev dbus-daemon ccache
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DTERKOLO_WERROR="${TERKOLO_WERROR:-OFF}" ${CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600

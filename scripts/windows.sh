@@ -36,7 +36,8 @@ fi
 
 step "Debian packages"
 bash scripts/deps.sh g++-mingw-w64-ucrt64 mingw-w64-tools wine wine64 nsis googletest \
-  dpkg-dev xvfb xauth xdotool unzip imagemagick fonts-dejavu-extra || fail "installing packages failed"
+  dpkg-dev xvfb xauth xdotool unzip imagemagick fonts-dejavu-extra ccache ||
+  fail "installing packages failed"
 
 step "Qt for Windows"
 qt=$(bash scripts/windows-qt.sh) || fail "Qt for Windows could not be built"
@@ -73,6 +74,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-ucrt64.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DTERKOLO_WERROR="${TERKOLO_WERROR:-OFF}" >/dev/null || fail "configuring $build failed"
 
 step "Building terkolo.exe and the tests"
