@@ -124,7 +124,6 @@ void FullScreen::enter() {
   normalGeometry_ = window_->geometry();
   active_ = true;
   shown_ = false;
-  granted_ = false;
 
   holdPaintingUntilResized();
   fit(screen, screen->handle()->geometry().size());
@@ -146,7 +145,7 @@ void FullScreen::leave() {
   // Not active before the factor goes back: Qt 6.8 resizes the window to the
   // screen's size at once, which must not count as the full-screen size.
   active_ = false;
-  granted_ = false;
+  askedAgain_ = false;
   holdPaintingUntilResized();
   unfit();
   window_->showNormal();
@@ -191,7 +190,6 @@ void FullScreen::refit() {
   fitting_ = true;
   holdPaintingUntilResized();
   shown_ = false;
-  granted_ = false;
   unfit();
   fit(screen, screen->handle()->geometry().size());
   // Asked of the window system both ways: some take the size of a full
@@ -258,15 +256,16 @@ void FullScreen::releaseScreen() {
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
   QWindow* handle = window_->windowHandle();
   if (watched == handle && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
-    granted_ = active() && handle->windowStates().testFlag(Qt::WindowFullScreen);
+    platformFullScreen_ = handle->windowStates().testFlag(Qt::WindowFullScreen);
   } else if (watched == handle && event->type() == QEvent::Resize && event->spontaneous()) {
     // Only the window system's own word: the widget takes a size asked for
     // at once, before the window manager has given it.
     const QSize size = static_cast<QResizeEvent*>(event)->size();
     const QSize given = handle->handle() ? handle->handle()->geometry().size() : QSize();
-    if (active() && granted_ && !fitting_ && !given.isEmpty() && given != device_ &&
+    if (active() && platformFullScreen_ && !fitting_ && !given.isEmpty() && given != device_ &&
         fullScreenSizeIsGranted())
       fitGranted(given);
+    if (!active() && !platformFullScreen_ && size != layout_) askAgainForLayoutSize();
     const bool full = active() && (size == window_->screen()->size() || given == device_);
     shown_ = shown_ || full;
     if (holding_ && (full || (!active() && size == layout_))) resumePainting();
@@ -288,6 +287,17 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+// A Wayland compositor gives a window leaving full screen the size it had
+// before, or one of its own where it had none (a window started full
+// screen); the fixed size reaches it only with the window's next commit
+// (Qt 6.7 and later). Asked once more, it is taken.
+void FullScreen::askAgainForLayoutSize() {
+  QWindow* handle = window_->windowHandle();
+  if (askedAgain_ || !handle || !fullScreenSizeIsGranted()) return;
+  askedAgain_ = true;
+  handle->resize(layout_);
 }
 
 // A window manager busy leaving full screen may take the place asked for

@@ -61,16 +61,18 @@ class FullScreen : public QObject {
   void holdPaintingUntilResized();
   void resumePainting();
   void returnToPlace();
+  void askAgainForLayoutSize();
 
   QWidget* window_;
   QSize layout_;
   bool active_ = false;
-  bool shown_ = false;        // seen at the screen's size since entering
-  QPointer<QScreen> screen_;  // the screen scaled, while it is there
-  qreal screenFactor_ = 1;    // that screen's own factor before
-  QSize device_;              // the size fitted, in the platform's pixels
-  QSize screenDevice_;        // the screen's own size then
-  bool granted_ = false;      // the window system reports full screen
+  bool shown_ = false;               // seen at the screen's size since entering
+  QPointer<QScreen> screen_;         // the screen scaled, while it is there
+  qreal screenFactor_ = 1;           // that screen's own factor before
+  QSize device_;                     // the size fitted, in the platform's pixels
+  QSize screenDevice_;               // the screen's own size then
+  bool platformFullScreen_ = false;  // as the window system last reported
+  bool askedAgain_ = false;          // for the normal size, since leaving
   bool fitting_ = false;
   QRect normalGeometry_;
   QRect pendingPlace_;  // asked for on leaving, until the window is back

@@ -67,6 +67,14 @@ EOF
     # Its file capabilities stop it where they cannot be granted, as in a
     # container; a copy without them runs anywhere.
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    # KWin 6's virtual output takes --scale as a larger size at scale 1
+    # (a 1920x1080 output at 2 came out 3840x2160 and unscaled): no scaled
+    # output to test there.
+    version=$("$dir/kwin_wayland" --version 2>/dev/null | awk '{ print $2 }')
+    if [[ ${version%%.*} -ge 6 && $scale != 1 ]]; then
+      echo "compositor.sh: KWin $version cannot scale its virtual output; skipped"
+      exit 77
+    fi
     # It takes the output's size in logical pixels.
     logical=$(awk -v w="$width" -v h="$height" -v s="$scale" \
       'BEGIN { printf "--width %d --height %d", w / s, h / s }')

@@ -153,9 +153,10 @@ class TestWayland : public QObject {
 
   // The output's size in the compositor's logical pixels, from what
   // compositor.sh made: the size a full-screen window is given.
+  static qreal outputScale() { return qEnvironmentVariable("TERKOLO_OUTPUT_SCALE").toDouble(); }
   static QSize logicalOutput() {
     const QStringList size = qEnvironmentVariable("TERKOLO_OUTPUT").split(QLatin1Char('x'));
-    const qreal scale = qEnvironmentVariable("TERKOLO_OUTPUT_SCALE").toDouble();
+    const qreal scale = outputScale();
     if (size.size() != 2 || scale <= 0) return {};
     return {qRound(size[0].toInt() / scale), qRound(size[1].toInt() / scale)};
   }
@@ -295,7 +296,9 @@ class TestWayland : public QObject {
     QVERIFY(painted(*m));
     QCOMPARE(differences(handedOver(*m).copy(layout), scaled, QStringLiteral("handed-") + scene),
              0);
-    if (underSway()) {
+    // Sway's screenshot where it shows the window's pixels as they are: not
+    // where it resamples them to the output (Qt 6.4 draws at 2 for 1.5).
+    if (underSway() && qFuzzyCompare(outputRatio, outputScale())) {
       const QImage shot = swayScreenshot();
       QVERIFY(!shot.isNull());
       const QList<QJsonObject> nodes = swayNodes(QStringLiteral("Terkolo"));
