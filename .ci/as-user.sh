@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CI as a contributor: a user of its own who is not root but may use sudo,
 # logged in the ordinary way (no locale set: POSIX), in a clone of its own.
-# It runs the README's two commands, a Debian 13 root, the roots' check
+# It runs the README's two commands (the test command in the sanitizer
+# build), a Debian 13 root, the roots' check
 # (two runs at once, a stopped update, a killed install) and the check that
 # installs wait for apt's locks; then nothing in its
 # checkout or cache may belong to anyone else (the Debian roots' own files
@@ -44,7 +45,10 @@ as_user() {
 }
 
 echo "== as $user: $(as_user 'locale | head -n 1')"
-as_user 'TERKOLO_WERROR=ON bash scripts/test.sh'
+# The test command in the sanitizer build: AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report (a leak included) fails the
+# test that caused it.
+as_user 'TERKOLO_WERROR=ON BUILD_DIR=build-asan CMAKE_ARGS=-DTERKOLO_SANITIZE=ON bash scripts/test.sh'
 echo "== as $user: bash scripts/run.sh (offscreen, stopped after 10 s)"
 status=0
 as_user 'QT_QPA_PLATFORM=offscreen timeout 10 bash scripts/run.sh' || status=$?

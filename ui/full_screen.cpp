@@ -124,6 +124,7 @@ void FullScreen::enter() {
   normalGeometry_ = window_->geometry();
   active_ = true;
   shown_ = false;
+  reportedFull_ = false;
 
   holdPaintingUntilResized();
   fit(screen, screen->handle()->geometry().size());
@@ -257,6 +258,9 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
   QWindow* handle = window_->windowHandle();
   if (watched == handle && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
     platformFullScreen_ = handle->windowStates().testFlag(Qt::WindowFullScreen);
+    reportedFull_ = reportedFull_ || (active() && platformFullScreen_);
+    // Qt 6.9 and later apply a Wayland configure's size before its state.
+    if (!active() && !platformFullScreen_ && handle->size() != layout_) askAgainForLayoutSize();
   } else if (watched == handle && event->type() == QEvent::Resize && event->spontaneous()) {
     // Only the window system's own word: the widget takes a size asked for
     // at once, before the window manager has given it.
@@ -276,8 +280,9 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
     watchWindowSystem();
   } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
     // The window manager took the window out of full screen by itself; the
-    // states a window passes through on its way in do not count.
-    if (active() && shown_ && !window_->isFullScreen()) leave();
+    // states a window passes through on its way in do not count, nor any
+    // before the window system has said it is full screen.
+    if (active() && shown_ && reportedFull_ && !window_->isFullScreen()) leave();
   } else if (event->type() == QEvent::MouseMove && active()) {
     // Only a pointer that really moved: hiding it may send a move of its own.
     const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

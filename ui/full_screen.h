@@ -73,6 +73,7 @@ class FullScreen : public QObject {
   QSize screenDevice_;               // the screen's own size then
   bool platformFullScreen_ = false;  // as the window system last reported
   bool askedAgain_ = false;          // for the normal size, since leaving
+  bool reportedFull_ = false;        // by the window system, since entering
   bool fitting_ = false;
   QRect normalGeometry_;
   QRect pendingPlace_;  // asked for on leaving, until the window is back
