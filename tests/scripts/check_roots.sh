@@ -85,11 +85,13 @@ stop_when() {
           mapfile -d "" args <"$p/cmdline" 2>/dev/null || continue
           [[ " ${args[*]} " == *" $5 "* ]] || continue
         fi
+        # Once the process has written there (a path in the root), if given.
+        [[ -z $6 || -n $(ls -A "$2/$6" 2>/dev/null) ]] || continue
         kill "-$3" -- "-$4"
         exit 0
       done
       sleep 0.01
-    done; exit 1' stop_when "$1" "$root" "$2" "$started" "${3:-}" || fail "no $1 ${3:-}ran in the root"
+    done; exit 1' stop_when "$1" "$root" "$2" "$started" "${3:-}" "${4:-}" || fail "no $1 ${3:-}ran in the root"
   wait "$started" 2>/dev/null || true
   settled || fail "processes still run in the root after it was stopped"
 }
@@ -121,7 +123,9 @@ echo "== a run killed outright while dpkg installs in the root"
 broken=0
 for attempt in 1 2 3; do
   start install sudo apt-get install -y -q --reinstall -o Dpkg::Use-Pty=0 git perl-base
-  stop_when dpkg KILL --unpack
+  # Killed once dpkg has begun to record what it changes: before that, a
+  # kill on a fast machine leaves nothing half-way.
+  stop_when dpkg KILL --unpack var/lib/dpkg/updates
   if [[ -n $("${sudo[@]}" ls -A "$root/var/lib/dpkg/updates") ]] ||
     [[ -n $("${sudo[@]}" chroot "$root" dpkg --audit 2>/dev/null) ]]; then
     broken=1
