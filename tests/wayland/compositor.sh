@@ -3,8 +3,9 @@
 # Runs a command as a client of a Wayland compositor started here, headless,
 # drawing in software, with one output of WIDTHxHEIGHT device pixels at SCALE:
 #   compositor.sh sway|mutter|kwin WIDTHxHEIGHT SCALE command…
-# The command finds the compositor through WAYLAND_DISPLAY (a full path), its
-# name in TERKOLO_COMPOSITOR and the output in TERKOLO_OUTPUT and
+# The command finds the compositor through WAYLAND_DISPLAY (a full path) and
+# XDG_RUNTIME_DIR, its desktop in XDG_CURRENT_DESKTOP, its name in
+# TERKOLO_COMPOSITOR and the output in TERKOLO_OUTPUT and
 # TERKOLO_OUTPUT_SCALE; under sway also SWAYSOCK. Compositors refuse to run as
 # root, or should not, so as root they run as nobody. Everything made lives
 # in one temporary folder, removed with the compositor when the command ends.
@@ -40,8 +41,11 @@ run() {
 }
 
 socket=wayland-terkolo
+# The desktop each is the compositor of: Qt chooses its title bar by it.
+desktop=
 case $name in
   sway)
+    desktop=sway
     printf '%s\n' 'xwayland disable' \
       "output HEADLESS-1 resolution ${width}x$height scale $scale" >"$dir/sway.conf"
     run env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
@@ -49,6 +53,7 @@ case $name in
     socket=wayland-1
     ;;
   mutter)
+    desktop=GNOME
     # The virtual monitor's scale, as GNOME's display settings store it.
     mkdir -p "$dir/config"
     cat >"$dir/config/monitors.xml" <<EOF
@@ -64,17 +69,22 @@ EOF
       --virtual-monitor "${width}x$height" --wayland-display="$socket"
     ;;
   kwin)
+    desktop=KDE
     # Its file capabilities stop it where they cannot be granted, as in a
     # container; a copy without them runs anywhere.
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    # KWin 6's virtual output takes --scale as a larger size at scale 1
-    # (a 1920x1080 output at 2 came out 3840x2160 and unscaled): no scaled
-    # output to test there.
-    version=$("$dir/kwin_wayland" --version 2>/dev/null | awk '{ print $2 }')
-    if [[ ${version%%.*} -ge 6 && $scale != 1 ]]; then
-      echo "compositor.sh: KWin $version cannot scale its virtual output; skipped"
-      exit 77
-    fi
+    # KWin 6 takes an output's scale from its stored output settings, made up
+    # at 1 for an output of no physical size such as the virtual one, whatever
+    # --scale says (which only KWin 5 heeds). So the settings are stored
+    # first, as Plasma's display settings store them.
+    mkdir -p "$dir/config"
+    cat >"$dir/config/kwinoutputconfig.json" <<EOF
+[{"name": "outputs", "data": [{"connectorName": "Virtual-0", "scale": $scale,
+  "mode": {"width": $width, "height": $height, "refreshRate": 60000}}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
+  "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]
+EOF
+    [[ $(id -u) -ne 0 ]] || chown -R nobody: "$dir/config"
     # It takes the output's size in logical pixels.
     logical=$(awk -v w="$width" -v h="$height" -v s="$scale" \
       'BEGIN { printf "--width %d --height %d", w / s, h / s }')
@@ -103,8 +113,11 @@ if [[ ! -S $dir/$socket ]]; then
   exit 1
 fi
 
+# As in the desktop's session: GTK, which Qt's GNOME theme loads, wants the
+# runtime folder besides the display.
 export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland \
-  TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale
+  TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale XDG_CURRENT_DESKTOP=$desktop \
+  XDG_RUNTIME_DIR=$dir
 unset DISPLAY
 if [[ $name == sway ]]; then
   SWAYSOCK=$(echo "$dir"/sway-ipc.*.sock)

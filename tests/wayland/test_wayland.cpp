@@ -281,6 +281,15 @@ class TestWayland : public QObject {
     const QString before = table(*m) + totals(*m) + m->Hod->text();
     const QPoint normalAt = m->Hrac->pos();
 
+    // The normal window handed over whole, inside whatever frame Qt or the
+    // compositor draws, at the output's scale, with no seam where its parts
+    // meet: as the window draws itself into a picture. (Text is not compared
+    // with another platform's: at scale 1 hinting differs between them.)
+    m->update();
+    QVERIFY(painted(*m));
+    QCOMPARE(differences(handedOver(*m), m->grab().toImage(), QStringLiteral("normal-") + scene),
+             0);
+
     m->fullScreen().setPointerRest(30);
     QTest::keyClick(m.get(), Qt::Key_F11);
     QCOMPARE(fullScreenGiven(), QString());
