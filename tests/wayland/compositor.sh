@@ -113,11 +113,12 @@ if [[ ! -S $dir/$socket ]]; then
   exit 1
 fi
 
-# As in the desktop's session: GTK, which Qt's GNOME theme loads, wants the
-# runtime folder besides the display.
+# As in the desktop's session, a runtime folder of the client's own: GTK,
+# which Qt's GNOME theme loads, will not start without one.
+mkdir -m 700 "$dir/client"
 export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland \
   TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale XDG_CURRENT_DESKTOP=$desktop \
-  XDG_RUNTIME_DIR=$dir
+  XDG_RUNTIME_DIR=$dir/client
 unset DISPLAY
 if [[ $name == sway ]]; then
   SWAYSOCK=$(echo "$dir"/sway-ipc.*.sock)
