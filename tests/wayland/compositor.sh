@@ -64,8 +64,16 @@ case $name in
     <mode><width>$width</width><height>$height</height><rate>60.000</rate></mode></monitor>
 </logicalmonitor></configuration></monitors>
 EOF
+    # A scale that is not whole needs an experimental feature of mutter's,
+    # turned on in its settings (kept in a file here), as GNOME users turn it
+    # on; whole scales are tested as GNOME has them by default.
+    mkdir -p "$dir/config/glib-2.0/settings"
+    if [[ $scale == *.* ]]; then
+      printf '%s\n' '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']" \
+        >"$dir/config/glib-2.0/settings/keyfile"
+    fi
     [[ $(id -u) -ne 0 ]] || chown -R nobody: "$dir/config"
-    run dbus-run-session -- mutter --wayland --no-x11 --headless \
+    run env GSETTINGS_BACKEND=keyfile dbus-run-session -- mutter --wayland --no-x11 --headless \
       --virtual-monitor "${width}x$height" --wayland-display="$socket"
     ;;
   kwin)

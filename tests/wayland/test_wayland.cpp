@@ -198,7 +198,7 @@ class TestWayland : public QObject {
     m = std::make_unique<TMain>();
     m->show();
     QVERIFY(QTest::qWaitForWindowExposed(m.get()));
-    QTRY_VERIFY(m->isActiveWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), m.get());
     settle();
     outputRatio = m->devicePixelRatioF();
   }
@@ -331,7 +331,10 @@ class TestWayland : public QObject {
     m->fullScreen().enter();
     QCOMPARE(fullScreenGiven(), QString());
     QCOMPARE(m->devicePixelRatioF(), expectedRatio());
-    QTRY_VERIFY(m->isActiveWindow());  // where the scorer's keys go
+    // Where the scorer's keys go. Not the window's own word: Qt's Wayland
+    // window knows it is active a moment before the application does, and a
+    // key then finds no active window and no shortcut.
+    QTRY_COMPARE(QApplication::activeWindow(), m.get());
     QTest::keyClick(m.get(), Qt::Key_Escape);
     QTRY_VERIFY(!m->isFullScreen());
     settle();
