@@ -88,7 +88,11 @@ QImage handedOver(QWidget& window) { return window.backingStore()->handle()->toI
 
 // How many pixels differ; where any do, both pictures are kept for a look.
 int differences(const QImage& a, const QImage& b, const QString& keepAs) {
-  if (a.size() != b.size()) return -1;
+  if (a.size() != b.size()) {
+    qWarning("%s: %dx%d against %dx%d", qPrintable(keepAs), a.width(), a.height(), b.width(),
+             b.height());
+    return -1;
+  }
   const QImage x = a.convertToFormat(QImage::Format_RGB32);
   const QImage y = b.convertToFormat(QImage::Format_RGB32);
   int count = 0;
@@ -136,6 +140,21 @@ bool painted(QWidget& window) {
   const bool seen = QTest::qWaitFor([&marker] { return marker.seen; }, 10000);
   window.removeEventFilter(&marker);
   return seen;
+}
+
+// The window as it draws itself, less what Qt's own title bar takes of it at
+// a fractional scale: its frame's margins are rounded outwards in device
+// pixels (11 at 1.5 gives 17, not 16.5), which leaves the content's last row
+// and column under the frame.
+QImage drawnInOwnFrame(QWidget& window) {
+  const QImage drawn = window.grab().toImage();
+  const qreal ratio = window.devicePixelRatioF();
+  const bool ownFrame = !window.windowHandle()->handle()->frameMargins().isNull();
+  if (!ownFrame || ratio == std::floor(ratio)) return drawn;
+  const QSize handed = handedOver(window).size();
+  const QSize less = drawn.size() - handed;
+  if (less.width() < 0 || less.width() > 1 || less.height() < 0 || less.height() > 1) return drawn;
+  return drawn.copy(QRect(QPoint(), handed));
 }
 
 bool pointerHidden() {
@@ -287,7 +306,7 @@ class TestWayland : public QObject {
     // with another platform's: at scale 1 hinting differs between them.)
     m->update();
     QVERIFY(painted(*m));
-    QCOMPARE(differences(handedOver(*m), m->grab().toImage(), QStringLiteral("normal-") + scene),
+    QCOMPARE(differences(handedOver(*m), drawnInOwnFrame(*m), QStringLiteral("normal-") + scene),
              0);
 
     m->fullScreen().setPointerRest(30);
