@@ -67,8 +67,8 @@ EOF
     # A scale that is not whole needs an experimental feature of mutter's,
     # turned on in its settings (kept in a file here), as GNOME users turn it
     # on; whole scales are tested as GNOME has them by default.
-    mkdir -p "$dir/config/glib-2.0/settings"
     if [[ $scale == *.* ]]; then
+      mkdir -p "$dir/config/glib-2.0/settings"
       printf '%s\n' '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']" \
         >"$dir/config/glib-2.0/settings/keyfile"
     fi
