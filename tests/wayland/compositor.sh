@@ -18,7 +18,6 @@ width=${size%x*} height=${size#*x}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/terkolo-wayland.XXXXXX")
 as=()
 if [[ $(id -u) -eq 0 ]]; then
-  chown nobody: "$dir"
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 compositor=
@@ -34,6 +33,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 run() {
+  # What was written for it is its own, to change as it likes.
+  [[ ${#as[@]} -eq 0 ]] || chown -R nobody: "$dir"
   # A session of its own, so that everything it starts ends with it.
   setsid "${as[@]}" env -i PATH=/usr/bin:/bin HOME="$dir" XDG_RUNTIME_DIR="$dir" \
     XDG_CONFIG_HOME="$dir/config" LANG=C.UTF-8 "$@" >"$dir/log" 2>&1 &
@@ -72,7 +73,6 @@ EOF
       printf '%s\n' '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']" \
         >"$dir/config/glib-2.0/settings/keyfile"
     fi
-    [[ $(id -u) -ne 0 ]] || chown -R nobody: "$dir/config"
     run env GSETTINGS_BACKEND=keyfile dbus-run-session -- mutter --wayland --no-x11 --headless \
       --virtual-monitor "${width}x$height" --wayland-display="$socket"
     ;;
@@ -92,7 +92,6 @@ EOF
  {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
   "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]
 EOF
-    [[ $(id -u) -ne 0 ]] || chown -R nobody: "$dir/config"
     # It takes the output's size in logical pixels.
     logical=$(awk -v w="$width" -v h="$height" -v s="$scale" \
       'BEGIN { printf "--width %d --height %d", w / s, h / s }')
