@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QTextToSpeech;
+class QWidget;
+
+namespace terkolo {
+
+class Announcer;
+class CallerNotice;
+class Game;
+
+// The Czech caller: off until asked for; while on, every announcement of the
+// game is spoken through the platform's speech. A newer announcement replaces
+// one not yet spoken, and nothing the scorer types ever waits for the voice:
+// speech is handed over only after the window has painted what the key did.
+class Caller : public QObject {
+  Q_OBJECT
+
+ public:
+  // window: where the caller's state is shown.
+  Caller(Game& game, QWidget* window);
+  ~Caller() override;
+
+  bool isOn() const { return on_; }
+  void setOn(bool on);
+  void toggle() { setOn(!on_); }
+  // Stops what is being said and drops what is waiting (Reset, closing).
+  void silence();
+
+ signals:
+  // The text handed to the speech engine, once it is handed.
+  void spoken(const QString& text);
+  // What the window shows of the caller's state.
+  void stateShown(const QString& text);
+
+ protected:
+  void customEvent(QEvent* event) override;
+
+ private:
+  void announce(const std::string& text);
+  void speakLatest();
+  bool ensureEngine();
+  void show(const QString& text);
+
+  Game& game_;
+  QWidget* window_;
+  std::unique_ptr<Announcer> announcer_;
+  CallerNotice* notice_;
+  QTextToSpeech* speech_ = nullptr;
+  bool on_ = false;
+  bool failed_ = false;  // said once: no engine or no Czech voice
+  bool posted_ = false;
+  QString latest_;
+};
+
+}  // namespace terkolo
