@@ -33,6 +33,7 @@ class Announcer : public GameEvents {
   Say say_;
   Silence silence_;
   bool classic_ = true;
+  bool winnerSaid_ = false;  // in the announcement being made
   std::string pending_;
 };
 

@@ -28,4 +28,7 @@ std::string czechPlaceLocative(int place);
 // ("PN" → "pé en", "7" → "sedm"); any other character is kept as it is.
 std::string spelledSignature(std::string_view signature);
 
+// The text with its first letter in upper case, Czech letters included.
+std::string upperFirst(std::string_view text);
+
 }  // namespace terkolo

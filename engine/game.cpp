@@ -79,6 +79,7 @@ void Game::Button3Click() {
   CurrentPlayer = kRoundStart;
   FinishedCount = 0;
   phase_ = Phase::Playing;
+  if (events_) events_->started(classic(), target());
   advance();
 }
 
@@ -131,6 +132,7 @@ void Game::place(int k) {
   if (FinishedCount == 0) Winner = display_.columnCaption(k);
   ++FinishedCount;
   display_.setText(posItem(k), intToText(FinishedCount) + ".");
+  if (events_) events_->placed(display_.columnCaption(k), FinishedCount);
 }
 
 bool Game::gameOver(int players) const {
@@ -143,6 +145,7 @@ void Game::finish() {
   display_.setText(Item::Hrac, Winner);
   display_.setFontColor(Item::Hrac, colors::clBlue);
   phase_ = Phase::Over;
+  if (events_) events_->finished(Winner);
 }
 
 void Game::beginTurn() {
@@ -160,6 +163,7 @@ void Game::beginTurn() {
   display_.setText(Item::Hod, "");
   display_.setEnabled(Item::Hod, true);
   display_.setFocus(Item::Hod);
+  if (events_) events_->turnBegun(display_.columnCaption(CurrentPlayer));
 }
 
 void Game::Button4Click() {
@@ -179,6 +183,7 @@ void Game::Button4Click() {
     display_.setText(posItem(k), "");
   }
   phase_ = Phase::Setup;
+  if (events_) events_->reset();
 }
 
 // ---- Throw entry
@@ -219,6 +224,7 @@ void Game::confirm() {
   }
   std::int32_t value = *read;
   const std::int32_t darts = dartsPerTurn();
+  bool voided = false;
   ++DartsThrown;
   if (!isClassic) {
     if (Scores[k] - TurnSum - value * Multiplier < 0) {  // overshoot: the whole turn is void
@@ -226,6 +232,7 @@ void Game::confirm() {
       value = 0;
       DartsThrown = darts;
       TurnSum = 0;
+      voided = true;
     }
     if (Scores[k] - TurnSum == value * Multiplier) DartsThrown = darts;  // checkout
   }
@@ -235,7 +242,7 @@ void Game::confirm() {
   display_.setText(Item::Hod, "");
   Multiplier = 1;
   display_.setVisible(Item::NasobekLabel, false);
-  if (DartsThrown >= darts) completeTurn(k);
+  if (DartsThrown >= darts) completeTurn(k, voided);
 }
 
 void Game::setMultiplier(std::int32_t factor) {
@@ -255,11 +262,12 @@ void Game::correct() {
   display_.setText(Item::SeznamHodu, "");
 }
 
-void Game::completeTurn(int k) {
+void Game::completeTurn(int k, bool voided) {
   const bool isClassic = classic();
   display_.appendCell(RoundRow, intToText(TurnSum));
   Scores[k] = isClassic ? Scores[k] + TurnSum : Scores[k] - TurnSum;
   display_.setText(sumItem(k), intToText(Scores[k]));
+  if (events_) events_->turnCompleted(display_.columnCaption(k), TurnSum, Scores[k], voided);
   if (!isClassic && Scores[k] == 0) CurrentPlayer = kCheckout;
   display_.setEnabled(Item::Hod, false);
   DalsiHrac();

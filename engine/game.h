@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display.h"
+#include "game_events.h"
 
 namespace terkolo {
 
@@ -43,6 +44,9 @@ class Game {
   bool UpDown2Changing();  // true: the step is allowed
 
   Phase phase() const { return phase_; }
+  // Who is told what happens (the caller); none by default, and then a dart's
+  // path is exactly what it was.
+  void setEvents(GameEvents* events) { events_ = events; }
   // Empty when the game variables and the display hang together; otherwise
   // what does not.
   std::string checkConsistency() const;
@@ -80,7 +84,7 @@ class Game {
   void confirm();
   void setMultiplier(std::int32_t factor);
   void correct();
-  void completeTurn(int k);
+  void completeTurn(int k, bool voided);
 
   void proposeTarget(Item radio, std::int16_t position);
 
@@ -92,6 +96,7 @@ class Game {
   Display& display_;
   Phase phase_ = Phase::Setup;
   SeedSource seedSource_;
+  GameEvents* events_ = nullptr;
   std::mt19937 random_;
 };
 

@@ -14,8 +14,8 @@ class GameEvents {
 
   virtual void started(bool classic, std::int32_t target) = 0;
   // total: the player's score after the turn; in Automat what is still to go.
-  virtual void turnCompleted(const std::string& signature, std::int32_t points,
-                             std::int32_t total, bool voided) = 0;
+  virtual void turnCompleted(const std::string& signature, std::int32_t points, std::int32_t total,
+                             bool voided) = 0;
   virtual void placed(const std::string& signature, int place) = 0;
   virtual void turnBegun(const std::string& signature) = 0;
   virtual void finished(const std::string& winner) = 0;

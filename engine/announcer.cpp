@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "announcer.h"
+
+#include <utility>
+
+#include "czech.h"
+
+namespace terkolo {
+
+Announcer::Announcer(Say say, Silence silence)
+    : say_(std::move(say)), silence_(std::move(silence)) {}
+
+void Announcer::add(const std::string& sentence) {
+  if (!pending_.empty()) pending_ += ' ';
+  pending_ += upperFirst(sentence);
+}
+
+void Announcer::handOver() {
+  if (pending_.empty()) return;
+  std::string text;
+  std::swap(text, pending_);
+  winnerSaid_ = false;
+  if (say_) say_(text);
+}
+
+void Announcer::started(bool classic, std::int32_t target) {
+  classic_ = classic;
+  pending_.clear();
+  add(std::string("nová hra: ") + (classic ? "klasická, " : "automat, ") + czechPoints(target) +
+      ".");
+}
+
+void Announcer::turnCompleted(const std::string& /*signature*/, std::int32_t points,
+                              std::int32_t total, bool voided) {
+  // Who threw is known to all; the points, then where the player stands.
+  add(voided ? std::string("přehozeno.") : czechPoints(points) + ".");
+  if (classic_) {
+    add("celkem " + czechNumber(total) + ".");
+  } else if (total > 0) {
+    add((czechPluralAgreement(total) ? "zbývají " : "zbývá ") + czechNumber(total) + ".");
+  }
+}
+
+void Announcer::placed(const std::string& signature, int place) {
+  const std::string name = spelledSignature(signature);
+  if (place == 1) {
+    add("vyhrává " + name + ".");
+    winnerSaid_ = true;
+  } else {
+    add(name + " na " + czechPlaceLocative(place) + " místě.");
+  }
+}
+
+void Announcer::turnBegun(const std::string& signature) {
+  add("hází " + spelledSignature(signature) + ".");
+  handOver();
+}
+
+void Announcer::finished(const std::string& winner) {
+  add(winnerSaid_ || winner.empty() ? std::string("konec hry.")
+                                    : "konec hry, vítěz " + spelledSignature(winner) + ".");
+  handOver();
+}
+
+void Announcer::reset() {
+  pending_.clear();
+  winnerSaid_ = false;
+  if (silence_) silence_();
+}
+
+}  // namespace terkolo
