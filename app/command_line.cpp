@@ -63,6 +63,7 @@ constexpr Texts kEnglish{
     u"  -h, --help         print this help and exit\n"
     u"  -v, --version      print the version and exit\n"
     u"      --full-screen  open the window full screen (F11 switches, Esc leaves)\n"
+    u"      --caller       announce each turn aloud in Czech (F8 switches)\n"
     u"\n"
     u"Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
     u"See the manual page terkolo(6) for more, such as the keys of the throw field.\n",
@@ -86,6 +87,7 @@ constexpr Texts kCzech{
     u"  -h, --help         vypíše tuto nápovědu a skončí\n"
     u"  -v, --version      vypíše verzi a skončí\n"
     u"      --full-screen  otevře okno na celou obrazovku (F11 přepíná, Esc vrací)\n"
+    u"      --caller       hlasatel ohlásí nahlas každý tah (F8 přepíná)\n"
     u"\n"
     u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -display DISPLEJ,\n"
     u"program předá knihovně Qt.\n"
@@ -184,7 +186,8 @@ void CommandLine::decide(const QStringList& arguments) {
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   const QCommandLineOption fullScreen(QStringLiteral("full-screen"));
-  parser.addOptions({help, version, fullScreen});
+  const QCommandLineOption caller(QStringLiteral("caller"));
+  parser.addOptions({help, version, fullScreen, caller});
   addQtOptions(parser);
 
   if (const QString option = misplacedValue(arguments); !option.isEmpty())
@@ -197,6 +200,7 @@ void CommandLine::decide(const QStringList& arguments) {
   else if (parser.isSet(version))
     finish(0, QStringLiteral("terkolo " TERKOLO_VERSION "\n") + text(texts().licence), {});
   fullScreen_ = parser.isSet(fullScreen);
+  caller_ = parser.isSet(caller);
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv) {

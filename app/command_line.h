@@ -18,6 +18,7 @@ class CommandLine {
   // answer and exitCode() the program's exit status.
   bool opensWindow() const { return opensWindow_; }
   bool fullScreen() const { return fullScreen_; }
+  bool caller() const { return caller_; }
   int exitCode() const { return exitCode_; }
   const QString& standardOutput() const { return output_; }
   const QString& standardError() const { return errors_; }
@@ -32,6 +33,7 @@ class CommandLine {
 
   bool opensWindow_ = true;
   bool fullScreen_ = false;
+  bool caller_ = false;
   int exitCode_ = 0;
   QString output_;
   QString errors_;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "caller.h"
 #include "command_line.h"
 #include "full_screen.h"
 #include "own_look.h"
@@ -31,5 +32,6 @@ int main(int argc, char* argv[]) {
     Main.fullScreen().enter();
   else
     Main.show();
+  if (commandLine.caller()) Main.caller().setOn(true);
   return QApplication::exec();
 }

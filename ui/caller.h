@@ -6,7 +6,6 @@
 #include <QString>
 #include <memory>
 
-class QTextToSpeech;
 class QWidget;
 
 namespace terkolo {
@@ -14,6 +13,7 @@ namespace terkolo {
 class Announcer;
 class CallerNotice;
 class Game;
+class Voice;
 
 // The Czech caller: off until asked for; while on, every announcement of the
 // game is spoken through the platform's speech. A newer announcement replaces
@@ -46,15 +46,15 @@ class Caller : public QObject {
   void announce(const std::string& text);
   void speakLatest();
   bool ensureEngine();
+  void fail(const QString& why);
   void show(const QString& text);
 
   Game& game_;
-  QWidget* window_;
+  QPointer<QWidget> window_;
   std::unique_ptr<Announcer> announcer_;
-  CallerNotice* notice_;
-  QTextToSpeech* speech_ = nullptr;
+  QPointer<CallerNotice> notice_;
+  std::unique_ptr<Voice> voice_;
   bool on_ = false;
-  bool failed_ = false;  // said once: no engine or no Czech voice
   bool posted_ = false;
   QString latest_;
 };

@@ -22,6 +22,7 @@
 #include <array>
 
 #include "Obru_Edit.h"
+#include "caller.h"
 #include "field_text_fit.h"
 #include "fonts.h"
 #include "frame_centring.h"
@@ -188,6 +189,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   display_ = std::make_unique<terkolo::WidgetDisplay>(displayItems(), List, UpDown1, UpDown2);
   game_ = std::make_unique<terkolo::Game>(*display_);
   connectEvents();
+  caller_ = std::make_unique<terkolo::Caller>(*game_, this);
 
   new terkolo::FrameCentring(this);
   new terkolo::NeverMaximized(this);
@@ -519,6 +521,9 @@ void TMain::createShortcuts() {
   leave->setEnabled(false);
   connect(leave, &QShortcut::activated, fullScreen_, &terkolo::FullScreen::leave);
   connect(fullScreen_, &terkolo::FullScreen::activeChanged, leave, &QShortcut::setEnabled);
+  // The caller: F8 is typed for no dart and no field, and no desktop takes it.
+  auto* caller = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  connect(caller, &QShortcut::activated, caller_.get(), &terkolo::Caller::toggle);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -552,6 +557,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TMain::closeEvent(QCloseEvent* event) {
   event->accept();
+  caller_->silence();
   FormCloseQuery();
 }
 

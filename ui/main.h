@@ -19,6 +19,7 @@ class QTableWidget;
 class TObru_Edit;
 
 namespace terkolo {
+class Caller;
 class FullScreen;
 class Game;
 class UpDown;
@@ -38,6 +39,7 @@ class TMain : public QWidget {
   terkolo::Game& game() { return *game_; }
   terkolo::WidgetDisplay& display() { return *display_; }
   terkolo::FullScreen& fullScreen() { return *fullScreen_; }
+  terkolo::Caller& caller() { return *caller_; }
   QLabel* sum(int k) const;  // Sum1 … Sum6
   QLabel* pos(int k) const;  // Pos1 … Pos6
 
@@ -124,5 +126,7 @@ class TMain : public QWidget {
 
   std::unique_ptr<terkolo::WidgetDisplay> display_;
   std::unique_ptr<terkolo::Game> game_;
+  // Goes before the game it listens to.
+  std::unique_ptr<terkolo::Caller> caller_;
   terkolo::FullScreen* fullScreen_;
 };

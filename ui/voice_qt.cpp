@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The voice through Qt's speech module (speech-dispatcher on Linux).
+#include <QLocale>
+#include <QTextToSpeech>
+
+#include "voice.h"
+
+namespace terkolo {
+
+namespace {
+
+QString preferredEngine() {
+  const QStringList engines = QTextToSpeech::availableEngines();
+  if (engines.contains(QStringLiteral("speechd"))) return QStringLiteral("speechd");
+  return engines.isEmpty() ? QString() : engines.first();
+}
+
+class QtVoice : public Voice {
+ public:
+  explicit QtVoice(std::function<void()> broken) {
+    const QString engine = preferredEngine();
+    if (engine.isEmpty()) return;
+    speech_ = std::make_unique<QTextToSpeech>(engine);
+    if (speech_->state() == QTextToSpeech::Error) {
+      speech_.reset();
+      return;
+    }
+    status_ = Status::NoCzechVoice;
+    for (const QLocale& locale : speech_->availableLocales()) {
+      if (locale.language() == QLocale::Czech) {
+        speech_->setLocale(locale);
+        status_ = Status::Ready;
+        break;
+      }
+    }
+    QObject::connect(speech_.get(), &QTextToSpeech::stateChanged, speech_.get(),
+                     [broken](QTextToSpeech::State state) {
+                       if (state == QTextToSpeech::Error && broken) broken();
+                     });
+  }
+
+  Status status() const override { return status_; }
+  void say(const QString& text) override {
+    if (status_ == Status::Ready) speech_->say(text);
+  }
+  void stop() override {
+    if (speech_) speech_->stop();
+  }
+
+ private:
+  std::unique_ptr<QTextToSpeech> speech_;
+  Status status_ = Status::NoEngine;
+};
+
+}  // namespace
+
+std::unique_ptr<Voice> makeVoice(std::function<void()> broken) {
+  return std::make_unique<QtVoice>(std::move(broken));
+}
+
+}  // namespace terkolo
