@@ -3,14 +3,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLocale>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
 #include "announcer.h"
 #include "caller_notice.h"
 #include "game.h"
-#include "voice.h"
+#include "voice_worker.h"
 
 namespace terkolo {
 
@@ -23,6 +24,12 @@ const QString kOff = QStringLiteral("Hlasatel vypnut");
 const QString kNoSpeech = QStringLiteral("Hlasatel nemluví: v systému chybí řeč");
 const QString kNoCzech = QStringLiteral("Hlasatel nemluví: chybí český hlas");
 const QString kBroken = QStringLiteral("Hlasatel nemluví: řeč selhala");
+const QString kNoAnswer = QStringLiteral("Hlasatel nemluví: řeč neodpovídá");
+
+// How long a speech engine may take to start, and how long closing waits for
+// one to let go of its thread.
+constexpr int kStartMs = 10000;
+constexpr unsigned long kThreadEndMs = 1000;
 
 }  // namespace
 
@@ -35,7 +42,7 @@ Caller::Caller(Game& game, QWidget* window)
 
 Caller::~Caller() {
   game_.setEvents(nullptr);
-  silence();
+  endVoice(kThreadEndMs);
 }
 
 void Caller::setOn(bool on) {
@@ -54,7 +61,7 @@ void Caller::setOn(bool on) {
 
 void Caller::silence() {
   latest_.clear();
-  if (voice_) voice_->stop();
+  if (worker_) QMetaObject::invokeMethod(worker_, &VoiceWorker::stop, Qt::QueuedConnection);
 }
 
 // Kept until the window has painted what the key did: the window's updates
@@ -72,43 +79,72 @@ void Caller::customEvent(QEvent* event) {
   speakLatest();
 }
 
+// Only the newest announcement is ever waiting; the voice stops whatever it
+// is still saying for it.
 void Caller::speakLatest() {
-  if (!on_ || latest_.isEmpty() || !ensureEngine()) return;
+  if (!on_ || latest_.isEmpty()) return;
+  if (voice_ == VoiceState::None) startVoice();
+  if (voice_ != VoiceState::Ready) return;  // said once the voice has started
   const QString text = std::exchange(latest_, QString());
-  voice_->say(text);  // stops whatever is still being said
+  QMetaObject::invokeMethod(
+      worker_, [worker = worker_, text] { worker->say(text); }, Qt::QueuedConnection);
   emit spoken(text);
 }
 
-// Made when first needed, so a caller never switched on costs nothing. On a
-// failure the caller goes off, says why once, and the game goes on.
-bool Caller::ensureEngine() {
-  if (voice_) return true;
-  auto voice = makeVoice([this] {
-    // Out of the speech engine's own call, which may still use the voice.
-    QMetaObject::invokeMethod(
-        this, [this] { fail(kBroken); }, Qt::QueuedConnection);
+// Started when first needed, so a caller never switched on costs nothing.
+void Caller::startVoice() {
+  voice_ = VoiceState::Starting;
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("caller voice"));
+  worker_ = new VoiceWorker(voiceFactory_ ? voiceFactory_ : VoiceFactory(makeVoice));
+  worker_->moveToThread(thread_);
+  connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  connect(worker_, &VoiceWorker::started, this, &Caller::voiceStarted);
+  connect(worker_, &VoiceWorker::broken, this, [this] { fail(kBroken); });
+  thread_->start();
+  QMetaObject::invokeMethod(worker_, &VoiceWorker::start, Qt::QueuedConnection);
+  QTimer::singleShot(kStartMs, worker_, [this, worker = worker_] {
+    if (worker == worker_ && voice_ == VoiceState::Starting) fail(kNoAnswer);
   });
-  switch (voice->status()) {
-    case Voice::Status::Ready:
-      voice_ = std::move(voice);
-      return true;
-    case Voice::Status::NoEngine:
-      fail(kNoSpeech);
-      return false;
-    case Voice::Status::NoCzechVoice:
-      fail(kNoCzech);
-      return false;
-  }
-  return false;
 }
 
+void Caller::voiceStarted(int status) {
+  switch (static_cast<Voice::Status>(status)) {
+    case Voice::Status::Ready:
+      voice_ = VoiceState::Ready;
+      speakLatest();
+      return;
+    case Voice::Status::NoEngine:
+      return fail(kNoSpeech);
+    case Voice::Status::NoCzechVoice:
+      return fail(kNoCzech);
+  }
+}
+
+// The caller goes off and says why, once; the game goes on. The voice is
+// tried afresh when the caller is next switched on.
 void Caller::fail(const QString& why) {
-  if (!on_) return;  // said once
+  endVoice(0);
+  if (!on_) return;
   on_ = false;
   game_.setEvents(nullptr);
   latest_.clear();
-  voice_.reset();
   show(why);
+}
+
+// An engine that does not let go in time is left to the end of the program
+// rather than have the window wait for it.
+void Caller::endVoice(unsigned long waitMs) {
+  if (!thread_) return;
+  disconnect(worker_, nullptr, this, nullptr);
+  thread_->quit();
+  if (thread_->wait(waitMs))
+    delete thread_;
+  else  // deleted once it ends, whenever that is
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+  thread_ = nullptr;
+  worker_ = nullptr;
+  voice_ = VoiceState::None;
 }
 
 void Caller::show(const QString& text) {

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QThread;
 class QWidget;
 
 namespace terkolo {
@@ -14,6 +16,7 @@ class Announcer;
 class CallerNotice;
 class Game;
 class Voice;
+class VoiceWorker;
 
 // The Czech caller: off until asked for; while on, every announcement of the
 // game is spoken through the platform's speech. A newer announcement replaces
@@ -33,6 +36,10 @@ class Caller : public QObject {
   // Stops what is being said and drops what is waiting (Reset, closing).
   void silence();
 
+  // Where the voice comes from: the platform's unless replaced (tests).
+  using VoiceFactory = std::function<std::unique_ptr<Voice>(std::function<void()> broken)>;
+  void setVoiceFactory(VoiceFactory factory) { voiceFactory_ = std::move(factory); }
+
  signals:
   // The text handed to the speech engine, once it is handed.
   void spoken(const QString& text);
@@ -43,9 +50,13 @@ class Caller : public QObject {
   void customEvent(QEvent* event) override;
 
  private:
+  enum class VoiceState { None, Starting, Ready };
+
   void announce(const std::string& text);
   void speakLatest();
-  bool ensureEngine();
+  void startVoice();
+  void voiceStarted(int status);
+  void endVoice(unsigned long waitMs);
   void fail(const QString& why);
   void show(const QString& text);
 
@@ -53,7 +64,10 @@ class Caller : public QObject {
   QPointer<QWidget> window_;
   std::unique_ptr<Announcer> announcer_;
   QPointer<CallerNotice> notice_;
-  std::unique_ptr<Voice> voice_;
+  VoiceFactory voiceFactory_;
+  QThread* thread_ = nullptr;
+  VoiceWorker* worker_ = nullptr;
+  VoiceState voice_ = VoiceState::None;
   bool on_ = false;
   bool posted_ = false;
   QString latest_;
