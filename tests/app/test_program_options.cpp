@@ -66,6 +66,9 @@ class TestProgramOptions : public QObject {
     QTest::newRow("-h") << QStringList{"-h"} << en << usage << "-platform";
     QTest::newRow("help names full screen")
         << QStringList{"--help"} << en << usage << "--full-screen  open the window full screen";
+    QTest::newRow("help names the caller") << QStringList{"--help"} << en << usage
+                                           << "--caller       announce each turn aloud in Czech";
+    QTest::newRow("help before caller") << QStringList{"--caller", "--help"} << en << usage << "F8";
     QTest::newRow("help before full screen")
         << QStringList{"--full-screen", "--help"} << en << usage << "F11";
     QTest::newRow("--version") << QStringList{"--version"} << en << kVersionLine << "GPL";
@@ -75,6 +78,9 @@ class TestProgramOptions : public QObject {
     QTest::newRow("Czech help") << QStringList{"--help"} << cs
                                 << QStringLiteral("Použití: terkolo [VOLBA]...\n")
                                 << "pole pro hod";
+    QTest::newRow("Czech help names the caller")
+        << QStringList{"--help"} << cs << QStringLiteral("Použití: terkolo [VOLBA]...\n")
+        << "--caller       hlasatel ohlásí nahlas každý tah";
     QTest::newRow("Czech version")
         << QStringList{"--version"} << cs << kVersionLine << "ŽÁDNÁ ZÁRUKA";
 #endif
@@ -121,6 +127,7 @@ class TestProgramOptions : public QObject {
     QTest::newRow("value for a switch") << QStringList{"--version=2"} << en << "'--version'";
     QTest::newRow("value for full screen")
         << QStringList{"--full-screen=yes"} << en << "'--full-screen'";
+    QTest::newRow("value for the caller") << QStringList{"--caller=on"} << en << "'--caller'";
     QTest::newRow("argument after full screen")
         << QStringList{"--full-screen", "2"} << en << "unexpected argument '2'";
     QTest::newRow("Qt option without its value") << QStringList{"-platform"} << en << "'-platform'";

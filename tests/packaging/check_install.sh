@@ -45,6 +45,7 @@ grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/$id.metainfo.
 # The entry starts what was installed, by name on PATH, with the installed icon.
 grep -qx 'Exec=terkolo' "$stage/usr/share/applications/$id.desktop" || fail=1
 grep -qx 'Exec=terkolo --full-screen' "$stage/usr/share/applications/$id.desktop" || fail=1
+grep -qx 'Exec=terkolo --caller' "$stage/usr/share/applications/$id.desktop" || fail=1
 grep -qx 'Name\[cs\]=Na celou obrazovku' "$stage/usr/share/applications/$id.desktop" || fail=1
 grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop" || fail=1
 [[ $fail -eq 0 ]] && echo "install layout OK"
