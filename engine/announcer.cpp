@@ -24,20 +24,18 @@ void Announcer::handOver() {
 }
 
 void Announcer::started(bool classic, std::int32_t target) {
-  classic_ = classic;
   pending_.clear();
   add(std::string("nová hra: ") + (classic ? "klasická, " : "automat, ") + czechPoints(target) +
       ".");
 }
 
-void Announcer::turnCompleted(const std::string& /*signature*/, std::int32_t points,
-                              std::int32_t total, bool voided) {
+void Announcer::turnCompleted(const TurnReport& turn) {
   // Who threw is known to all; the points, then where the player stands.
-  add(voided ? std::string("přehozeno.") : czechPoints(points) + ".");
-  if (classic_) {
-    add("celkem " + czechNumber(total) + ".");
-  } else if (total > 0) {
-    add((czechPluralAgreement(total) ? "zbývají " : "zbývá ") + czechNumber(total) + ".");
+  add(turn.voided ? std::string("přehozeno.") : czechPoints(turn.points) + ".");
+  if (turn.classic) {
+    add("celkem " + czechNumber(turn.total) + ".");
+  } else if (turn.total > 0) {
+    add((czechPluralAgreement(turn.total) ? "zbývají " : "zbývá ") + czechNumber(turn.total) + ".");
   }
 }
 

@@ -19,8 +19,7 @@ class Announcer : public GameEvents {
   Announcer(Say say, Silence silence);
 
   void started(bool classic, std::int32_t target) override;
-  void turnCompleted(const std::string& signature, std::int32_t points, std::int32_t total,
-                     bool voided) override;
+  void turnCompleted(const TurnReport& turn) override;
   void placed(const std::string& signature, int place) override;
   void turnBegun(const std::string& signature) override;
   void finished(const std::string& winner) override;
@@ -32,7 +31,6 @@ class Announcer : public GameEvents {
 
   Say say_;
   Silence silence_;
-  bool classic_ = true;
   bool winnerSaid_ = false;  // in the announcement being made
   std::string pending_;
 };

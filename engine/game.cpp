@@ -267,7 +267,8 @@ void Game::completeTurn(int k, bool voided) {
   display_.appendCell(RoundRow, intToText(TurnSum));
   Scores[k] = isClassic ? Scores[k] + TurnSum : Scores[k] - TurnSum;
   display_.setText(sumItem(k), intToText(Scores[k]));
-  if (events_) events_->turnCompleted(display_.columnCaption(k), TurnSum, Scores[k], voided);
+  if (events_)
+    events_->turnCompleted({display_.columnCaption(k), TurnSum, Scores[k], voided, isClassic});
   if (!isClassic && Scores[k] == 0) CurrentPlayer = kCheckout;
   display_.setEnabled(Item::Hod, false);
   DalsiHrac();

@@ -6,6 +6,16 @@
 
 namespace terkolo {
 
+// A completed turn: its points (0 when voided) and the player's score after
+// it, in Automat what is still to go.
+struct TurnReport {
+  std::string signature;
+  std::int32_t points = 0;
+  std::int32_t total = 0;
+  bool voided = false;
+  bool classic = true;
+};
+
 // What a game tells whoever follows it aloud, in the order it happens within
 // one action of the scorer. Signatures are as the score table shows them.
 class GameEvents {
@@ -13,9 +23,7 @@ class GameEvents {
   virtual ~GameEvents() = default;
 
   virtual void started(bool classic, std::int32_t target) = 0;
-  // total: the player's score after the turn; in Automat what is still to go.
-  virtual void turnCompleted(const std::string& signature, std::int32_t points, std::int32_t total,
-                             bool voided) = 0;
+  virtual void turnCompleted(const TurnReport& turn) = 0;
   virtual void placed(const std::string& signature, int place) = 0;
   virtual void turnBegun(const std::string& signature) = 0;
   virtual void finished(const std::string& winner) = 0;

@@ -158,6 +158,20 @@ TEST(Calls, ResetAsksForSilenceAndDropsWhatWasBeingMade) {
   EXPECT_EQ(said.back(), "Nová hra: klasická, sto bodů. Hází á.");
 }
 
+// A caller switched on in the middle of a game knows its mode from the turn.
+TEST(Calls, JoinedInTheMiddleOfAnAutomatGame) {
+  PlainDisplay display;
+  Scorer scorer(display);
+  std::vector<std::string> said;
+  Announcer announcer([&said](const std::string& text) { said.push_back(text); }, [] {});
+  scorer.setUp("automat 200 1 A B");
+  scorer.start();
+  scorer.play("20 |");
+  scorer.game.setEvents(&announcer);
+  scorer.play("30");
+  EXPECT_EQ(said, std::vector<std::string>{"Třicet bodů. Zbývá sto sedmdesát. Hází á."});
+}
+
 // Without a listener the game plays exactly as with one.
 TEST(Calls, ListeningChangesNothingOfTheGame) {
   PlainDisplay quiet, heard;
