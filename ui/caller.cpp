@@ -26,9 +26,7 @@ const QString kNoCzech = QStringLiteral("Hlasatel nemluví: chybí český hlas"
 const QString kBroken = QStringLiteral("Hlasatel nemluví: řeč selhala");
 const QString kNoAnswer = QStringLiteral("Hlasatel nemluví: řeč neodpovídá");
 
-// How long a speech engine may take to start, and how long closing waits for
-// one to let go of its thread.
-constexpr int kStartMs = 10000;
+// How long closing waits for a speech engine to let go of its thread.
 constexpr unsigned long kThreadEndMs = 1000;
 
 }  // namespace
@@ -103,8 +101,9 @@ void Caller::startVoice() {
   connect(worker_, &VoiceWorker::broken, this, [this] { fail(kBroken); });
   thread_->start();
   QMetaObject::invokeMethod(worker_, &VoiceWorker::start, Qt::QueuedConnection);
-  QTimer::singleShot(kStartMs, worker_, [this, worker = worker_] {
-    if (worker == worker_ && voice_ == VoiceState::Starting) fail(kNoAnswer);
+  // Timed on the window's thread; a later voice is not this one.
+  QTimer::singleShot(kStartMs, this, [this, attempt = ++voiceAttempt_] {
+    if (attempt == voiceAttempt_ && voice_ == VoiceState::Starting) fail(kNoAnswer);
   });
 }
 

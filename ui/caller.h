@@ -30,6 +30,9 @@ class Caller : public QObject {
   Caller(Game& game, QWidget* window);
   ~Caller() override;
 
+  // How long a voice may take to start before the caller gives up on it.
+  static constexpr int kStartMs = 10000;
+
   bool isOn() const { return on_; }
   void setOn(bool on);
   void toggle() { setOn(!on_); }
@@ -68,6 +71,7 @@ class Caller : public QObject {
   QThread* thread_ = nullptr;
   VoiceWorker* worker_ = nullptr;
   VoiceState voice_ = VoiceState::None;
+  int voiceAttempt_ = 0;
   bool on_ = false;
   bool posted_ = false;
   QString latest_;

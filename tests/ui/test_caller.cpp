@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The caller in the window, with a voice that records what it is asked to say.
 #include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -194,6 +195,25 @@ class TestCaller : public QObject {
     QCOMPARE(driver::play(*m, QStringLiteral("20 20 20")), QString());
     QCOMPARE(m->sum(1)->text(), QStringLiteral("140"));
     QCOMPARE(m->findChildren<QMessageBox*>().size(), 0);
+  }
+
+  // A voice that never finishes starting holds up no key, and is given up.
+  void stuckVoiceNeverHoldsTheWindow() {
+    QSemaphore release;
+    m->caller().setVoiceFactory([&release, this](std::function<void()>) {
+      release.acquire();
+      return std::make_unique<RecordingVoice>(heard, terkolo::Voice::Status::Ready);
+    });
+    startAutomat(QStringLiteral("A B"));
+    QTest::keyClick(m->Hod, Qt::Key_F8);
+    QTest::qWait(100);  // the voice's thread is now stuck in its start
+    QCOMPARE(driver::play(*m, QStringLiteral("20 20 20 5 5 5")), QString());
+    QCOMPARE(m->sum(1)->text(), QStringLiteral("140"));
+    QCOMPARE(m->sum(2)->text(), QStringLiteral("185"));
+    QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Hlasatel nemluví: řeč neodpovídá"),
+                              terkolo::Caller::kStartMs + 2000);
+    QVERIFY(!m->caller().isOn());
+    release.release();
   }
 
   // A notice over the window comes and goes; the window's controls stay.
