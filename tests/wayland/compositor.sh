@@ -9,11 +9,14 @@
 # TERKOLO_OUTPUT_SCALE; under sway also SWAYSOCK. Compositors refuse to run as
 # root, or should not, so as root they run as nobody. Everything made lives
 # in one temporary folder, removed with the compositor when the command ends.
+# TERKOLO_COMPOSITOR_BIN names the folder of the compositors' programs
+# (/usr/bin), for the check of this script with stand-ins.
 set -euo pipefail
 
 name=$1 size=$2 scale=$3
 shift 3
 width=${size%x*} height=${size#*x}
+bin=${TERKOLO_COMPOSITOR_BIN:-/usr/bin}
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/terkolo-wayland.XXXXXX")
 as=()
@@ -21,13 +24,48 @@ if [[ $(id -u) -eq 0 ]]; then
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 compositor=
+
+# The processes of the compositor's session (its id is the pid of what run
+# started), read from /proc: zombies, already ended, apart.
+members() {
+  local file stat fields
+  for file in /proc/[0-9]*/stat; do
+    { read -r stat <"$file"; } 2>/dev/null || continue
+    read -ra fields <<<"${stat##*) }"
+    [[ ${fields[0]} != Z && ${fields[3]} == "$compositor" ]] && echo "${stat%% *}"
+  done
+}
+
+# Ends everything the compositor started, then removes the folder. What it
+# started may still write there after the kill (KWin's settings), so each
+# process of its session is waited for, and the removal tried again. A
+# folder that still cannot go is reported, never made the test's status.
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
+  set +e
   if [[ -n $compositor ]]; then
-    kill -TERM -- "-$compositor" 2>/dev/null || true
-    wait "$compositor" 2>/dev/null || true
+    local left signal
+    for signal in TERM KILL; do
+      left=$(members)
+      [[ -z $left ]] && break
+      # shellcheck disable=SC2086 # pids
+      kill -"$signal" -- "-$compositor" $left 2>/dev/null
+      for _ in $(seq 100); do
+        [[ -z $(members) ]] && break
+        sleep 0.1
+      done
+    done
+    wait "$compositor" 2>/dev/null
+    left=$(members)
+    [[ -z $left ]] || echo "compositor.sh: still running after KILL: $left" >&2
   fi
-  rm -rf "$dir"
+  local error
+  for _ in $(seq 30); do
+    error=$(rm -rf "$dir" 2>&1) && return 0
+    sleep 0.1
+  done
+  echo "compositor.sh: left $dir: ${error%%$'\n'*}" >&2
+  return 0
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -50,7 +88,7 @@ case $name in
     printf '%s\n' 'xwayland disable' \
       "output HEADLESS-1 resolution ${width}x$height scale $scale" >"$dir/sway.conf"
     run env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-      WLR_HEADLESS_OUTPUTS=1 sway -c "$dir/sway.conf"
+      WLR_HEADLESS_OUTPUTS=1 "$bin/sway" -c "$dir/sway.conf"
     socket=wayland-1
     ;;
   mutter)
@@ -73,14 +111,14 @@ EOF
       printf '%s\n' '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']" \
         >"$dir/config/glib-2.0/settings/keyfile"
     fi
-    run env GSETTINGS_BACKEND=keyfile dbus-run-session -- mutter --wayland --no-x11 --headless \
+    run env GSETTINGS_BACKEND=keyfile dbus-run-session -- "$bin/mutter" --wayland --no-x11 --headless \
       --virtual-monitor "${width}x$height" --wayland-display="$socket"
     ;;
   kwin)
     desktop=KDE
     # Its file capabilities stop it where they cannot be granted, as in a
     # container; a copy without them runs anywhere.
-    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    cp "$bin/kwin_wayland" "$dir/kwin_wayland"
     # KWin 6 takes an output's scale from its stored output settings, made up
     # at 1 for an output of no physical size such as the virtual one, whatever
     # --scale says (which only KWin 5 heeds). So the settings are stored
@@ -105,8 +143,16 @@ EOF
     ;;
 esac
 
+# Its Wayland socket; under sway also its IPC socket, which swaymsg needs
+# and sway makes a moment after the other: sway-ipc.UID.PID.sock.
+ipc() {
+  local path
+  for path in "$dir"/sway-ipc.*.sock; do [[ -S $path ]] && echo "$path" && return 0; done
+  return 1
+}
+made() { [[ -S $dir/$socket ]] && { [[ $name != sway ]] || ipc >/dev/null; }; }
 for _ in $(seq 300); do
-  [[ -S $dir/$socket ]] && break
+  made && break
   if ! kill -0 "$compositor" 2>/dev/null; then
     echo "compositor.sh: $name ended before it took clients:" >&2
     cat "$dir/log" >&2
@@ -114,8 +160,8 @@ for _ in $(seq 300); do
   fi
   sleep 0.1
 done
-if [[ ! -S $dir/$socket ]]; then
-  echo "compositor.sh: $name made no socket within 30 s:" >&2
+if ! made; then
+  echo "compositor.sh: $name made not all its sockets within 30 s:" >&2
   cat "$dir/log" >&2
   exit 1
 fi
@@ -128,7 +174,7 @@ export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=way
   XDG_RUNTIME_DIR=$dir/client
 unset DISPLAY
 if [[ $name == sway ]]; then
-  SWAYSOCK=$(echo "$dir"/sway-ipc.*.sock)
+  SWAYSOCK=$(ipc)
   export SWAYSOCK
 fi
 status=0
