@@ -6,6 +6,7 @@
 # kill; something that left the compositor's session cannot be ended by it.
 # A passing command must stay a pass whatever the cleanup meets, a failing
 # one a failure, and nothing the compositor started may outlive the script.
+# shellcheck disable=SC2016,SC2013 # the stand-ins' text is theirs to expand; pids
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for program in perl dbus-run-session; do
@@ -33,7 +34,7 @@ mkdir -m 1777 "$fixture/pids"
 socket='perl -MIO::Socket::UNIX -e "IO::Socket::UNIX->new(Local => \$ARGV[0], Listen => 1) or die \"\$ARGV[0]: \$!\""'
 
 stand_in() { # folder, program, body
-  mkdir -p -m 755 "$fixture/$1"
+  mkdir -m 755 "$fixture/$1"
   printf '#!/bin/bash\nsocket() { %s "$1"; }\n%s\n' "$socket" "$3" >"$fixture/$1/$2"
   chmod 755 "$fixture/$1/$2"
 }

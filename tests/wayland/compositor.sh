@@ -27,6 +27,7 @@ compositor=
 
 # The processes of the compositor's session (its id is the pid of what run
 # started), read from /proc: zombies, already ended, apart.
+# shellcheck disable=SC2317 # run by the trap
 members() {
   local file stat fields
   for file in /proc/[0-9]*/stat; do
