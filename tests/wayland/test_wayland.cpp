@@ -226,9 +226,21 @@ class TestWayland : public QObject {
 
   // As a title bar's button, a double click on it or the desktop's keys ask.
   void never_maximized() {
+    // Whether the compositor ever reported the window maximized: only then
+    // was there a maximized state to give back.
+    struct Reports : QObject {
+      bool maximized = false;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange)
+          maximized = maximized || static_cast<QWidget*>(watched)->isMaximized();
+        return false;
+      }
+    } reports;
+    m->installEventFilter(&reports);
     QCOMPARE(m->windowHandle()->size(), kLayout);
     m->windowHandle()->setWindowStates(Qt::WindowMaximized);
     settle();
+    m->removeEventFilter(&reports);
     QCOMPARE(m->windowState(), Qt::WindowNoState);
     QCOMPARE(m->windowHandle()->windowStates(), Qt::WindowNoState);
     QCOMPARE(m->windowHandle()->size(), kLayout);
@@ -237,6 +249,11 @@ class TestWayland : public QObject {
       QCOMPARE(nodes.size(), 1);
       QCOMPARE(rectSize(nodes[0], "window_rect"), kLayout);
     }
+    // mutter grows the window on request: there it must have been refused.
+    if (compositor() == QLatin1String("mutter")) QVERIFY(reports.maximized);
+    if (!reports.maximized)
+      QSKIP(qPrintable(compositor() + QStringLiteral(" never reported the window maximized, "
+                                                     "refusing on its own: no state given back")));
   }
 
   // The game, by the scorer's clicks and keys, as on any other desktop.
