@@ -201,12 +201,15 @@ class TestFullScreenWm : public QObject {
       return QPoint(qRound((offset.x() + lx) * factor), qRound((offset.y() + ly) * factor));
     };
     const auto colour = [&](QPoint p) { return pixel(x.c, screenRoot, p.x(), p.y()); };
-    // The bars and the layout's own corner: one background. Qt's window is a
-    // whole number of its pixels: at 5.125 it paints 3839x2158 of 3840x2160,
-    // and the last part of a pixel at the right and bottom edge is left to
-    // the window system.
-    const QString background = colour(at(1, 1));
-    QVERIFY(!background.isEmpty());
+    // The bars and the layout's own corner: one background, the window's own
+    // light grey, which the virtual screen (black) never shows by itself, so
+    // read once the window has painted: black bars compared with a corner
+    // read before any paint proved nothing. Qt's window is a whole number of
+    // its pixels: at 5.125 it paints 3839x2158 of 3840x2160, and the last
+    // part of a pixel at the right and bottom edge is left to the window
+    // system.
+    const QString background = QStringLiteral("239,239,239");
+    QTRY_COMPARE_WITH_TIMEOUT(colour(at(1, 1)), background, 10000);
     const int right = qRound(qRound(screen.width() / factor) * factor) - 1;
     const int bottom = qRound(qRound(screen.height() / factor) * factor) - 1;
     for (QPoint corner : {QPoint(0, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(right, 0)})
