@@ -49,10 +49,8 @@ echo "== as $user: $(as_user 'locale | head -n 1')"
 # UndefinedBehaviorSanitizer, where any report (a leak included) fails the
 # test that caused it.
 as_user 'TERKOLO_WERROR=ON BUILD_DIR=build-asan CMAKE_ARGS=-DTERKOLO_SANITIZE=ON bash scripts/test.sh'
-echo "== as $user: bash scripts/run.sh (offscreen, stopped after 10 s)"
-status=0
-as_user 'QT_QPA_PLATFORM=offscreen timeout 10 bash scripts/run.sh' || status=$?
-[[ $status -eq 124 ]] || fail "the program built by scripts/run.sh did not keep running (status $status)"
+echo "== as $user: bash scripts/run.sh: the build, then its window on a virtual X server"
+as_user 'bash tests/scripts/check_run.sh' || fail "scripts/run.sh did not build and run the program"
 echo "== as $user: a Debian 13 root"
 as_user 'bash scripts/in-debian.sh 13 true'
 echo "== as $user: roots shared, stopped and killed"
