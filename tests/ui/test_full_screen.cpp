@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPaintEvent>
@@ -380,6 +381,10 @@ class TestFullScreen : public QObject {
     QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, 10, "));
   }
 
+  // Hidden at rest; shown by a move at once, not when the rest is over; kept
+  // shown while moves come closer together than the rest; hidden again after
+  // the last, by the timer that move started (setting the rest while the
+  // pointer is hidden starts none).
   void pointer_hides_while_it_rests() {
     m->fullScreen().setPointerRest(30);
     m->fullScreen().enter();
@@ -388,13 +393,20 @@ class TestFullScreen : public QObject {
              QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
     };
     QTRY_VERIFY(hidden());
-    // Long enough a rest to see it back (the move may come in later).
-    m->fullScreen().setPointerRest(60000);
-    QTest::mouseMove(m.get(), m->rect().center() + QPoint(5, 5));
-    QTRY_VERIFY(!hidden());
-    m->fullScreen().setPointerRest(30);
-    QTest::mouseMove(m.get(), m->rect().center() + QPoint(9, 9));
-    QTRY_VERIFY(hidden());
+    const int rest = 1000;
+    m->fullScreen().setPointerRest(rest);
+    QElapsedTimer sinceMove;
+    for (int i = 0; i < 6; ++i) {
+      // Still shown before the next move, unless the machine stalled for the
+      // whole rest.
+      QVERIFY2(i == 0 || !hidden() || sinceMove.elapsed() >= rest,
+               qPrintable(QStringLiteral("hidden %1 ms after a move").arg(sinceMove.elapsed())));
+      QTest::mouseMove(m.get(), m->rect().center() + QPoint(5 + i, 5));
+      sinceMove.start();
+      QTRY_VERIFY_WITH_TIMEOUT(!hidden(), rest / 4);
+      QTest::qWait(rest / 4);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(hidden(), 4 * rest);
     m->fullScreen().leave();
     QVERIFY(!QGuiApplication::overrideCursor());
   }
