@@ -21,7 +21,10 @@ class QtVoice : public Voice {
     const QString engine = preferredEngine();
     if (engine.isEmpty()) return;
     speech_ = std::make_unique<QTextToSpeech>(engine);
-    if (speech_->state() == QTextToSpeech::Error) {
+    // Qt's speechd engine also reports an error, though connected, when no
+    // voice speaks the program's own language (LANG=C with Czech voices only):
+    // only an engine with no voice at all is missing.
+    if (speech_->state() == QTextToSpeech::Error && speech_->availableLocales().isEmpty()) {
       speech_.reset();
       return;
     }
@@ -41,7 +44,11 @@ class QtVoice : public Voice {
 
   Status status() const override { return status_; }
   void say(const QString& text) override {
-    if (status_ == Status::Ready) speech_->say(text);
+    if (status_ != Status::Ready) return;
+    // Qt stops only what it has been told has begun; a message the server
+    // has queued but not begun would be said first, to its end.
+    speech_->stop();
+    speech_->say(text);
   }
   void stop() override {
     if (speech_) speech_->stop();

@@ -100,6 +100,30 @@ start "$dir/pulse.log" pulseaudio -n --daemonize=no --use-pid-file=no --exit-idl
   -L "module-native-protocol-unix socket=$dir/pulse.sock auth-anonymous=1"
 wait_for_socket PulseAudio "$dir/pulse.sock" "${servers[0]}" "$dir/pulse.log"
 
+# Of espeak-ng's languages only Czech, and English, its own default: Qt
+# lists every voice when it connects, and espeak-ng's hundred languages, each
+# with each of its hundred variants, take it seconds (far longer under
+# AddressSanitizer), where one language takes a moment.
+data=
+for candidate in /usr/lib/*/espeak-ng-data /usr/share/espeak-ng-data; do
+  [[ -f $candidate/phontab ]] && data=$candidate
+done
+if [[ -z $data ]]; then
+  echo "speechd.sh: espeak-ng's data is not installed (espeak-ng-data)" >&2
+  exit 1
+fi
+voices=$dir/espeak/espeak-ng-data
+mkdir -p "$voices/lang/zlw" "$voices/lang/gmw"
+for file in "$data"/*; do
+  case ${file##*/} in
+  lang | *_dict) ;;
+  *) ln -s "$file" "$voices/" ;;
+  esac
+done
+ln -s "$data/cs_dict" "$data/en_dict" "$voices/"
+ln -s "$data/lang/zlw/cs" "$voices/lang/zlw/"
+ln -s "$data/lang/gmw/en" "$voices/lang/gmw/"
+
 cat >"$dir/speechd/speechd.conf" <<EOF
 CommunicationMethod "unix_socket"
 SocketPath "$dir/speechd.sock"
@@ -113,7 +137,7 @@ EOF
 # The module's settings are its defaults.
 : >"$dir/speechd/modules/espeak-ng.conf"
 # -t 0: it stays while the command connects and disconnects as it likes.
-start "$dir/speechd.out" env PULSE_SERVER="unix:$dir/pulse.sock" \
+start "$dir/speechd.out" env PULSE_SERVER="unix:$dir/pulse.sock" ESPEAK_DATA_PATH="$dir/espeak" \
   speech-dispatcher -s -t 0 -C "$dir/speechd"
 wait_for_socket speech-dispatcher "$dir/speechd.sock" "${servers[1]}" "$dir/speechd.out"
 

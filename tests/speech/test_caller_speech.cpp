@@ -143,11 +143,17 @@ class TestCallerSpeech : public QObject {
     QTest::keyClick(focus ? focus : m.get(), k);
   }
 
-  // F8, then "Hlasatel zapnut." said to its end.
-  bool turnOn() {
+  // F8, then "Hlasatel zapnut." said to its end; what went wrong otherwise.
+  QString turnOn() {
     key(Qt::Key_F8);
-    return caller().isOn() &&
-           QTest::qWaitFor([this] { return log.ended().contains(kOn); }, kSpeechMs);
+    const QString states =
+        QStringLiteral("; the caller showed: ") + shown.join(QStringLiteral(" | "));
+    if (!caller().isOn()) return QStringLiteral("F8 left the caller off") + states;
+    if (!QTest::qWaitFor([this] { return log.ended().contains(kOn); }, kSpeechMs))
+      return QStringLiteral("\"%1\" was not said to its end; the server heard: %2")
+                 .arg(kOn, log.story().join(QStringLiteral(" | "))) +
+             states;
+    return {};
   }
 
   // Waits until the server has received every announcement handed over
@@ -221,18 +227,19 @@ class TestCallerSpeech : public QObject {
 
   void f8_turns_it_on_and_it_says_so() {
     QVERIFY(!caller().isOn());
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     QCOMPARE(shown, QStringList({QStringLiteral("Hlasatel zapnut")}));
     QCOMPARE(spoken, QStringList({kOn}));
-    QCOMPARE(log.story(), QStringList({QStringLiteral("queued: ") + kOn,
-                                       QStringLiteral("speaking: ") + kOn, QStringLiteral("end")}));
+    QCOMPARE(log.texts(QStringLiteral("queued")), QStringList({kOn}));
+    QCOMPARE(log.texts(QStringLiteral("speaking")), QStringList({kOn}));
+    QCOMPARE(log.ended(), QStringList({kOn}));
   }
 
   // Each turn waited for, as a scorer does who listens: every announcement
   // reaches the server as the caller handed it over, in order; the last is
   // said to its end.
   void game_by_keys_is_announced_in_order() {
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     startGame();
     QVERIFY(handedOver(2));
     int expected = 2;
@@ -253,7 +260,7 @@ class TestCallerSpeech : public QObject {
   // handed over between them: each key's effect is there as soon as the key
   // is, and painted before the announcement it causes is handed over.
   void fast_scorer_is_never_kept_waiting() {
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     startGame();
     // A and B take turns of three darts; A reaches 30 in the fifth round,
     // which B ends.
@@ -348,7 +355,7 @@ class TestCallerSpeech : public QObject {
   }
   void newer_replaces_older() {
     QFETCH(QString, when);
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     startGame();
     QVERIFY(handedOver(2));
     QVERIFY(waitQuiet());
@@ -372,7 +379,9 @@ class TestCallerSpeech : public QObject {
     QCOMPARE(log.texts(QStringLiteral("queued")), spoken);
     if (when == QLatin1String("same pass")) QCOMPARE(spoken.size(), 1);
     // Only the newer is said to its end; the older, if it was begun, is cut.
-    QCOMPARE(log.ended(), QStringList({newer}));
+    QVERIFY2(
+        log.ended() == QStringList({newer}),
+        qPrintable(QStringLiteral("the server heard: ") + log.story().join(QStringLiteral(" | "))));
     if (when == QLatin1String("being said"))
       QVERIFY(log.story().contains(QStringLiteral("stopped")));
   }
@@ -380,7 +389,7 @@ class TestCallerSpeech : public QObject {
   // F8 again while an announcement is being said: it stops, and the game
   // goes on unannounced.
   void f8_again_turns_it_off() {
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     startGame();
     QVERIFY(handedOver(2));
     QVERIFY(QTest::qWaitFor([this] { return log.texts("speaking").size() == 2; }, kSpeechMs));
@@ -409,7 +418,7 @@ class TestCallerSpeech : public QObject {
   }
   void reset_silences_it() {
     QFETCH(bool, waitForSpeech);
-    QVERIFY(turnOn());
+    QCOMPARE(turnOn(), QString());
     startGame();
     QVERIFY(handedOver(2));
     QVERIFY(waitQuiet());
