@@ -41,6 +41,8 @@ Caller::Caller(Game& game, QWidget* window)
 Caller::~Caller() {
   game_.setEvents(nullptr);
   endVoice(kThreadEndMs);
+  for (const QPointer<QThread>& thread : abandoned_)
+    if (thread && thread->wait(kThreadEndMs)) delete thread;
 }
 
 void Caller::setOn(bool on) {
@@ -137,10 +139,12 @@ void Caller::endVoice(unsigned long waitMs) {
   if (!thread_) return;
   disconnect(worker_, nullptr, this, nullptr);
   thread_->quit();
-  if (thread_->wait(waitMs))
+  if (thread_->wait(waitMs)) {
     delete thread_;
-  else  // deleted once it ends, whenever that is
+  } else {  // deleted once it ends, whenever that is
     connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    abandoned_.emplace_back(thread_);
+  }
   thread_ = nullptr;
   worker_ = nullptr;
   voice_ = VoiceState::None;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 class QWidget;
@@ -69,6 +70,7 @@ class Caller : public QObject {
   QPointer<CallerNotice> notice_;
   VoiceFactory voiceFactory_;
   QThread* thread_ = nullptr;
+  std::vector<QPointer<QThread>> abandoned_;  // stuck in a speech engine when given up
   VoiceWorker* worker_ = nullptr;
   VoiceState voice_ = VoiceState::None;
   int voiceAttempt_ = 0;
