@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: the voice through SAPI 5, Windows' own speech, used through
-// COM on the thread that makes the voice (the GUI thread). Qt's speech module
-// is not built for Windows here; SAPI is part of every Windows.
+// COM on the thread that makes the voice (the caller's own). Qt's speech
+// module is not built for Windows here; SAPI is part of every Windows.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <sapi.h>
@@ -49,22 +49,25 @@ class ComRef {
   T* p_ = nullptr;
 };
 
-// COM on this thread for as long as the voice lives. Qt's windows platform
-// has usually initialised it already (S_FALSE, still to be balanced). A
-// thread already in the multithreaded apartment (RPC_E_CHANGED_MODE) can use
-// SAPI as it is, but that initialisation is someone else's to undo.
+// COM on this thread for as long as the voice lives. A thread that has
+// started COM already (Qt's windows platform does on the GUI thread) gets
+// S_FALSE, still to be balanced. A thread already in the multithreaded
+// apartment (RPC_E_CHANGED_MODE) can use SAPI as it is, but that start is
+// someone else's to undo. COM is ended only on the thread it was started on.
 class ComApartment {
  public:
-  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComApartment()
+      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)), thread_(GetCurrentThreadId()) {}
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
   ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+    if (SUCCEEDED(result_) && GetCurrentThreadId() == thread_) CoUninitialize();
   }
   bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
 
  private:
   HRESULT result_;
+  DWORD thread_;
 };
 
 class SapiVoice : public Voice {
@@ -85,6 +88,7 @@ class SapiVoice : public Voice {
   Status status() const override { return status_; }
 
   // SPF_ASYNC: queued, never waited for. The caller's words are plain text.
+  // Only a refusal is seen: speech that fails once queued is not watched.
   void say(const QString& text) override {
     if (status_ != Status::Ready) return;
     const std::wstring words = text.toStdWString();
