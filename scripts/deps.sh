@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # Debian 12's Qt speech module asks CMake for QmlIntegration without depending on it.
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev
   fonts-dejavu-core fonts-comic-neue fonts-lato
   xvfb xauth xdotool libxcb1-dev openbox
   qt6-gtk-platformtheme

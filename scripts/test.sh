@@ -8,11 +8,11 @@ as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 # With the Wayland compositors the window is tested under (tests/wayland),
-# the speech server, its Czech voice and the sound server the caller is
-# heard through (tests/speech), and ccache, which keeps what was compiled
-# for the next fresh build.
+# the speech server and the Czech voice the caller is heard through
+# (tests/speech), and ccache, which keeps what was compiled for the next
+# fresh build.
 bash scripts/deps.sh sway grim mutter kwin-wayland kwin-style-breeze qt6-wayland \
-  libwayland-dev dbus-daemon speech-dispatcher speech-dispatcher-espeak-ng pulseaudio ccache
+  libwayland-dev dbus-daemon speech-dispatcher speech-dispatcher-espeak-ng ccache
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as the only client of a speech-dispatcher started here for
-# it, speaking Czech through the espeak-ng module into a PulseAudio server of
-# its own whose only sink is a null sink: speech takes as long as it would
-# on a loudspeaker, and nothing is heard.
-#   speechd.sh command…
+# it, speaking Czech through the espeak-ng module into an ALSA device of the
+# tests' own that takes the sound at the pace of a sound card and drops it:
+# a sentence lasts as long as it would in the room (so one being said can be
+# cut), and nothing is heard. No sound server or device of the machine's is
+# used.
+#   TERKOLO_ALSA_SINK=…/libasound_module_pcm_terkolo.so speechd.sh command…
 # The command finds the server through SPEECHD_ADDRESS, and the server's log
 # in TERKOLO_SPEECHD_LOG: at level 5 it records the text of each message as
 # it arrives ("Queueing message |…|"), as it is handed to the module to be
@@ -14,12 +16,10 @@
 # script however it ends.
 set -euo pipefail
 
-for program in speech-dispatcher pulseaudio; do
-  if ! command -v "$program" >/dev/null; then
-    echo "speechd.sh: $program is not installed (bash scripts/test.sh installs it)" >&2
-    exit 1
-  fi
-done
+if ! command -v speech-dispatcher >/dev/null; then
+  echo "speechd.sh: speech-dispatcher is not installed (bash scripts/test.sh installs it)" >&2
+  exit 1
+fi
 module=
 for candidate in /usr/lib/speech-dispatcher-modules/sd_espeak-ng \
   /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng; do
@@ -28,6 +28,13 @@ done
 if [[ -z $module ]]; then
   echo "speechd.sh: speech-dispatcher's espeak-ng module is not installed" \
     "(speech-dispatcher-espeak-ng)" >&2
+  exit 1
+fi
+
+sink=${TERKOLO_ALSA_SINK:-}
+if [[ ! -f $sink ]]; then
+  echo "speechd.sh: TERKOLO_ALSA_SINK names no ALSA plugin (the build's" \
+    "tests/speech/libasound_module_pcm_terkolo.so)" >&2
   exit 1
 fi
 
@@ -43,10 +50,17 @@ cleanup() {
     kill -TERM "$command" 2>/dev/null
     wait "$command" 2>/dev/null
   fi
+  # The process as well as its session: one just started may not have made
+  # its session yet.
   for pid in "${servers[@]}"; do
-    kill -TERM -- "-$pid" 2>/dev/null
+    kill -TERM -- "-$pid" "$pid" 2>/dev/null
   done
   for pid in "${servers[@]}"; do
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$pid" "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
   rm -rf "$dir" 2>/dev/null
@@ -91,14 +105,11 @@ wait_for_socket() {
 mkdir -m 700 "$dir/run" "$dir/config" "$dir/cache" "$dir/speechd" "$dir/speechd/modules" \
   "$dir/log"
 
-# The null sink runs on PulseAudio's clock, so a sentence being spoken can
-# be cut by the next one. No shared memory, no D-Bus, no real-time threads:
-# nothing of the desktop's is needed or touched.
-start "$dir/pulse.log" pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 \
-  --disable-shm=yes --realtime=no --high-priority=no --system=no --log-target=stderr \
-  -L "module-null-sink sink_name=silence" \
-  -L "module-native-protocol-unix socket=$dir/pulse.sock auth-anonymous=1"
-wait_for_socket PulseAudio "$dir/pulse.sock" "${servers[0]}" "$dir/pulse.log"
+# The sink: an ALSA device of the tests' own (clocked_sink.cpp).
+cat >"$dir/.asoundrc" <<EOF
+pcm_type.terkolo { lib "$sink" }
+pcm.terkolo { type terkolo }
+EOF
 
 # Of espeak-ng's languages only Czech, and English, its own default: Qt
 # lists every voice when it connects, and espeak-ng's hundred languages, each
@@ -129,7 +140,8 @@ CommunicationMethod "unix_socket"
 SocketPath "$dir/speechd.sock"
 LogLevel 5
 LogDir "$dir/log"
-AudioOutputMethod "pulse"
+AudioOutputMethod "alsa"
+AudioALSADevice "terkolo"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 DefaultLanguage "cs"
@@ -137,9 +149,9 @@ EOF
 # The module's settings are its defaults.
 : >"$dir/speechd/modules/espeak-ng.conf"
 # -t 0: it stays while the command connects and disconnects as it likes.
-start "$dir/speechd.out" env PULSE_SERVER="unix:$dir/pulse.sock" ESPEAK_DATA_PATH="$dir/espeak" \
+start "$dir/speechd.out" env ESPEAK_DATA_PATH="$dir/espeak" \
   speech-dispatcher -s -t 0 -C "$dir/speechd"
-wait_for_socket speech-dispatcher "$dir/speechd.sock" "${servers[1]}" "$dir/speechd.out"
+wait_for_socket speech-dispatcher "$dir/speechd.sock" "${servers[0]}" "$dir/speechd.out"
 
 # As in a desktop session, a runtime folder of the command's own.
 mkdir -m 700 "$dir/client"
@@ -156,7 +168,6 @@ if [[ $status -ne 0 ]]; then
   echo "speechd.sh: what speech-dispatcher logged of the messages:" >&2
   grep -a -E 'Queueing message|Command sent to output module: \|<speak>|Cancel received|got (end|stopped)|ERROR|rror' \
     "$TERKOLO_SPEECHD_LOG" | tail -n 60 >&2 || true
-  echo "speechd.sh: PulseAudio's log:" >&2
-  tail -n 20 "$dir/pulse.log" >&2 || true
+  tail -n 20 "$dir/speechd.out" >&2 || true
 fi
 exit "$status"

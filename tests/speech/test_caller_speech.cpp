@@ -23,8 +23,8 @@ namespace {
 
 // What the server logged since the last mark, as a story of entries:
 // "queued: TEXT" (a message arrived), "speaking: TEXT" (handed to the voice
-// module), "cancel" (a client asked to stop), "end" (the message was said to
-// its end), "stopped" (it was cut).
+// module), "cancel" (a client asked to stop), "end" (its sound was played to
+// the end), "stopped" (its sound was cut).
 class ServerLog {
  public:
   bool open(const QString& path) {
@@ -92,9 +92,10 @@ class ServerLog {
       story_ << QStringLiteral("speaking: ") + s.captured(1).remove(mark);
     else if (line.contains(QStringLiteral("Cancel received from fd")))
       story_ << QStringLiteral("cancel");
-    else if (line.endsWith(QStringLiteral(" got end")))
+    // The sound, not the synthesis: the module may be done while it plays.
+    else if (line.endsWith(QStringLiteral("playback thread reporting end.")))
       story_ << QStringLiteral("end");
-    else if (line.endsWith(QStringLiteral(" got stopped")))
+    else if (line.endsWith(QStringLiteral("speak_queue Stopping audio.")))
       story_ << QStringLiteral("stopped");
   }
 
@@ -368,7 +369,9 @@ class TestCallerSpeech : public QObject {
       if (when == QLatin1String("being said")) {
         QVERIFY(QTest::qWaitFor([this] { return log.texts("speaking").size() == 1; }, kSpeechMs));
         QTest::qWait(500);
-        QVERIFY2(log.ended().isEmpty(), "turn 1's announcement was over too soon for this test");
+        QVERIFY2(log.ended().isEmpty(),
+                 qPrintable(QStringLiteral("turn 1's announcement was over too soon: ") +
+                            log.story().join(QStringLiteral(" | "))));
       }
     }
     QCOMPARE(play(*m, QStringLiteral("1 1 1")), QString());
