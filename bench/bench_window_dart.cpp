@@ -4,19 +4,33 @@
 // window has handled it and its repaint has been painted and flushed, which is
 // what the scorer waits for before the new score shows.
 //
-// bench_window_dart [GAMES_PER_MODE] [--paints | --full-screen]
+// bench_window_dart [GAMES_PER_MODE] [--paints | --full-screen] [--caller] [--samples FILE]
 //
 // --full-screen plays in the full-screen window, on the screen the platform
 // gives (e.g. offscreen with a configuration of 3840x2160).
+// --caller plays the same games with the caller on, speaking through the
+// platform's voice; it stops with a message where that voice cannot speak Czech.
+// --samples writes every key's times to FILE, one line each: kind, painted
+// and CPU in microseconds, separated by tabs.
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTextStream>
+#ifdef TERKOLO_BENCH_QT_SPEECH
+#include <QTextToSpeech>
+#endif
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +41,7 @@
 #include <vector>
 
 #include "Obru_Edit.h"
+#include "caller.h"
 #include "full_screen.h"
 #include "game.h"
 #include "main.h"
@@ -93,6 +108,51 @@ class Bench {
                 qRound(window_.width() * window_.devicePixelRatioF()),
                 qRound(window_.height() * window_.devicePixelRatioF()),
                 window_.devicePixelRatioF());
+  }
+
+  // Switches the caller on and waits until its first announcement has been
+  // handed to the voice, so that every key timed after it pays what a caller
+  // on costs. False, with the reason on standard error, where it cannot speak.
+  bool callerOn() {
+    terkolo::Caller& caller = window_.caller();
+    QObject::connect(&caller, &terkolo::Caller::spoken, &caller, [this] { ++announced_; });
+    QString state;
+    const QMetaObject::Connection shown = QObject::connect(
+        &caller, &terkolo::Caller::stateShown, [&state](const QString& text) { state = text; });
+    const Clock::time_point asked = Clock::now();
+    caller.setOn(true);
+    // The caller itself gives up on a voice that has not started within 10 s.
+    const bool answered = QTest::qWaitFor([&] { return announced_ > 0 || !caller.isOn(); }, 30000);
+    const double startMs = micros(Clock::now() - asked) / 1000;
+    QObject::disconnect(shown);
+    if (announced_ == 0) {
+      std::fprintf(stderr, "bench_window_dart: the caller does not speak: %s\n",
+                   qPrintable(answered ? state : QStringLiteral("no answer within 30 s")));
+      return false;
+    }
+    std::printf("Caller on: its first announcement handed to the voice after %.0f ms\n", startMs);
+    // Its notice goes after a few seconds; the keys are timed without it, as
+    // in play beyond the first seconds.
+    if (QWidget* notice = window_.findChild<QWidget*>(QStringLiteral("CallerNotice")))
+      if (!QTest::qWaitFor([notice] { return !notice->isVisible(); }, 10000))
+        std::fprintf(stderr, "bench_window_dart: the caller's notice stayed\n");
+    announced_ = 0;
+    settle();
+    return true;
+  }
+
+  int announced() const { return announced_; }
+
+  void writeSamples(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+      std::fprintf(stderr, "bench_window_dart: cannot write %s\n", qPrintable(path));
+      return;
+    }
+    QTextStream out(&file);
+    for (const auto& [kind, samples] : samples_)
+      for (const Sample& s : samples)
+        out << kind.c_str() << '\t' << s.painted << '\t' << s.cpu << '\n';
   }
 
   void addPlayers() {
@@ -242,8 +302,29 @@ class Bench {
   std::map<std::string, std::vector<Sample>> samples_;
   int unpainted_ = 0;
   int repaintedTwice_ = 0;
+  int announced_ = 0;  // handed to the voice
   std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
 };
+
+// The Czech voice the platform's speech offers, found as the caller's voice
+// finds it (ui/voice_qt.cpp), for the record of what spoke.
+void describeVoice() {
+#ifdef TERKOLO_BENCH_QT_SPEECH
+  const QStringList engines = QTextToSpeech::availableEngines();
+  const QString engine = engines.contains(QStringLiteral("speechd")) ? QStringLiteral("speechd")
+                         : engines.isEmpty()                         ? QString()
+                                                                     : engines.first();
+  QTextToSpeech speech(engine);
+  for (const QLocale& locale : speech.availableLocales()) {
+    if (locale.language() != QLocale::Czech) continue;
+    speech.setLocale(locale);
+    std::printf("Voice: Qt speech engine %s, locale %s, voice \"%s\"\n", qPrintable(engine),
+                qPrintable(locale.name()), qPrintable(speech.voice().name()));
+    return;
+  }
+#endif
+  std::printf("Voice: the platform's\n");
+}
 
 }  // namespace
 
@@ -251,18 +332,44 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
-
-  const bool paints = argc > 2 && std::string(argv[2]) == "--paints";
-  const bool fullScreen = argc > 2 && std::string(argv[2]) == "--full-screen";
+  int games = 4;
+  bool paints = false, fullScreen = false, caller = false;
+  QString samplesPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--paints") {
+      paints = true;
+    } else if (arg == "--full-screen") {
+      fullScreen = true;
+    } else if (arg == "--caller") {
+      caller = true;
+    } else if (arg == "--samples" && i + 1 < argc) {
+      samplesPath = QString::fromLocal8Bit(argv[++i]);
+    } else if (!arg.empty() && arg[0] != '-') {
+      games = std::max(1, std::atoi(arg.c_str()));
+    } else {
+      std::fprintf(stderr, "bench_window_dart: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
 
   Bench bench;
   if (paints) bench.watchPaints();
   if (fullScreen) bench.showFullScreen();
+  if (caller) {
+    if (!bench.callerOn()) return 1;
+    describeVoice();
+  }
+  std::fflush(stdout);
+  // Under callgrind with --instr-atstart=no, only the games are counted: the
+  // voice's start, far slower there, stays within the caller's patience.
+  CALLGRIND_START_INSTRUMENTATION;
   bench.addPlayers();
   bench.playGames(false, games);
   bench.playGames(true, games);
   bench.report();
+  if (caller) std::printf("(%d announcements handed to the voice)\n", bench.announced());
   if (paints) bench.reportPaints();
+  if (!samplesPath.isEmpty()) bench.writeSamples(samplesPath);
   return 0;
 }

@@ -2,19 +2,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks and runs them all, printing a table for each:
 # the engine alone, keys through the window, and start-up against an empty
-# window (offscreen, and under Xvfb when it is installed).
+# window (offscreen, and under Xvfb when it is installed); and the window
+# with the caller off and on, side by side.
+#   bench.sh [caller]    caller: only the caller's comparison
 # BUILD_DIR picks the build folder (default build-bench); RUNS the start-up
 # runs per program (default 40); GAMES the window games per mode (default 6);
-# CALLGRIND=0 skips counting the start-up's instructions.
+# ROUNDS the caller's runs each off and on (default 5); CALLGRIND=0 skips
+# counting the start-up's instructions.
 set -euo pipefail
 source "$(dirname "$0")/caller.sh"
 as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh valgrind
+only=${1:-}
+if [[ -n $only && $only != caller ]]; then
+  echo "bench.sh: unknown part $only (only 'caller' may be named)" >&2
+  exit 2
+fi
+bash scripts/deps.sh valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
+  qt6-speech-speechd-plugin pulseaudio
 build=${BUILD_DIR:-build-bench}
 runs=${RUNS:-40}
 games=${GAMES:-6}
+rounds=${ROUNDS:-5}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERKOLO_BUILD_BENCH=ON \
   -DTERKOLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_engine bench_window_dart bench_start \
@@ -28,6 +38,111 @@ echo "Qt: $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unkno
   "compiler: $(c++ --version | head -1), build type: RelWithDebInfo"
 echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# Nearest-rank median and p99 of one column of the samples, by kind of key
+# and for all keys: lines of kind, count, median, p99, sorted by kind.
+percentiles() {
+  local column=$1
+  shift
+  awk -F'\t' -v c="$column" '{ print $1 "\t" $c; print "all keys\t" $c }' "$@" |
+    sort -t$'\t' -k1,1 -k2,2g | awk -F'\t' '
+      function flush() {
+        if (n == 0) return
+        m = int((n * 50 + 99) / 100); p = int((n * 99 + 99) / 100)
+        printf "%s\t%d\t%.0f\t%.0f\n", kind, n, v[m], v[p]
+      }
+      $1 != kind { flush(); kind = $1; n = 0 }
+      { v[++n] = $2 }
+      END { flush() }'
+}
+
+# The window's games with the caller off and on, in turns (off, on, off,
+# on…) so that the load of the machine falls on both alike; every run beside
+# a speech-dispatcher of its own speaking into a null sink, as the speech
+# tests run. The platform comes from QT_QPA_PLATFORM (and DISPLAY). Stops
+# where the caller cannot speak.
+caller_side_by_side() (
+  export LC_ALL=C
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  for round in $(seq "$rounds"); do
+    for variant in off on; do
+      option=()
+      [[ $variant == on ]] && option=(--caller)
+      if ! bash tests/speech/speechd.sh "$bin/bench_window_dart" "$games" "${option[@]}" \
+        --samples "$dir/samples.$variant.$round" >"$dir/out.$variant.$round"; then
+        cat "$dir/out.$variant.$round"
+        exit 1
+      fi
+    done
+  done
+  grep -h '^Voice:' "$dir/out.on.1"
+  echo "Caller switched on to its first announcement handed to the voice, ms by run:" \
+    "$(sed -n -E 's/^Caller on: .* after ([0-9]+) ms/\1/p' "$dir"/out.on.* | xargs)"
+  echo "Announcements handed to the voice, by run:" \
+    "$(sed -n -E 's/^\(([0-9]+) announcements.*/\1/p' "$dir"/out.on.* | xargs)"
+  echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo
+  echo "Key press to window repainted (wall clock) and this thread's CPU time, off / on:"
+  echo
+  echo "| key | samples | painted, median | ratio | painted, p99 | ratio | CPU, median | ratio" \
+    "| CPU, p99 | ratio |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+  join -t$'\t' <(percentiles 2 "$dir"/samples.off.*) <(percentiles 3 "$dir"/samples.off.*) |
+    join -t$'\t' - <(percentiles 2 "$dir"/samples.on.*) |
+    join -t$'\t' - <(percentiles 3 "$dir"/samples.on.*) |
+    awk -F'\t' '
+      # kind; off: n, median, p99, n, CPU median, CPU p99; on: the same
+      function r(on, off) { return off > 0 ? sprintf("%.2fx", on / off) : "-" }
+      {
+        row = sprintf("| %s | %d / %d | %d / %d us | %s | %d / %d us | %s | %d / %d us | %s" \
+          " | %d / %d us | %s |", $1, $2, $8, $3, $9, r($9, $3), $4, $10, r($10, $4), $6, $12,
+          r($12, $6), $7, $13, r($13, $7))
+        if ($1 == "all keys") all = row; else print row
+      }
+      END { print all }'
+  echo
+  echo "All keys, each run against the one before it (painted median on / off):" \
+    "$(for round in $(seq "$rounds"); do
+      paste <(percentiles 2 "$dir/samples.off.$round" | grep '^all keys') \
+        <(percentiles 2 "$dir/samples.on.$round" | grep '^all keys') |
+        awk -F'\t' '{ printf "%.2fx ", $7 / $3 }'
+    done)"
+)
+
+caller_heading() {
+  echo
+  echo "## The caller, $1: the window's games off and on, $rounds runs each in turns," \
+    "$games games per mode a run"
+}
+
+# The server picks a free display itself (others may run beside it, in other
+# roots too) and keeps running between the program's starts: without -noreset
+# it resets whenever its last client leaves, and turns away a client that
+# comes during the reset. Sets display, empty where none started.
+start_xvfb() {
+  display=""
+  local fifo n
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  read -r -t 20 n <"$fifo" && display=:$n
+  rm -f "$fifo"
+}
+
+if [[ $only == caller ]]; then
+  caller_heading offscreen
+  QT_QPA_PLATFORM=offscreen caller_side_by_side
+  if command -v Xvfb >/dev/null; then
+    start_xvfb
+    if [[ -n $display ]]; then
+      caller_heading Xvfb
+      QT_QPA_PLATFORM=xcb DISPLAY=$display caller_side_by_side
+    fi
+  fi
+  exit 0
+fi
+
 echo
 echo "## Engine: whole six-player games and the round end (Google Benchmark, medians of 5)"
 "$bin/bench_engine" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -39,6 +154,9 @@ QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" "$games"
 echo
 echo "Widgets painted, by kind of key (a separate game per mode, watched widget by widget):"
 QT_QPA_PLATFORM=offscreen "$bin/bench_window_dart" 1 --paints | grep -v '^|'
+
+caller_heading offscreen
+QT_QPA_PLATFORM=offscreen caller_side_by_side
 
 echo
 echo "## Full screen on a 3840x2160 screen, offscreen: key press to window repainted"
@@ -68,24 +186,16 @@ QT_QPA_PLATFORM=offscreen start_up
 QT_QPA_PLATFORM=offscreen instructions offscreen
 
 if command -v Xvfb >/dev/null; then
-  # The server picks a free display itself (others may run beside it, in
-  # other roots too) and keeps running between the program's starts: without
-  # -noreset it resets whenever its last client leaves, and turns away a
-  # client that comes during the reset.
-  display=""
-  fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  read -r -t 20 n <"$fifo" && display=:$n
-  rm -f "$fifo"
+  start_xvfb
   if [[ -n "$display" ]]; then
     echo
     echo "## Start-up, Xvfb: process spawned to first frame painted; peak RSS"
     QT_QPA_PLATFORM=xcb DISPLAY=$display start_up
     QT_QPA_PLATFORM=xcb DISPLAY=$display instructions Xvfb
+    caller_heading Xvfb
+    QT_QPA_PLATFORM=xcb DISPLAY=$display caller_side_by_side
   fi
 else
   echo
-  echo "(Xvfb not installed: start-up measured offscreen only)"
+  echo "(Xvfb not installed: start-up and the caller measured offscreen only)"
 fi
