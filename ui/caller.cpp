@@ -36,7 +36,10 @@ Caller::Caller(Game& game, QWidget* window)
       window_(window),
       announcer_(std::make_unique<Announcer>([this](const std::string& text) { announce(text); },
                                              [this] { silence(); })),
-      notice_(new CallerNotice(window)) {}
+      notice_(new CallerNotice(window)) {
+  gap_.setSingleShot(true);
+  connect(&gap_, &QTimer::timeout, this, &Caller::speakLatest);
+}
 
 Caller::~Caller() {
   game_.setEvents(nullptr);
@@ -85,6 +88,11 @@ void Caller::speakLatest() {
   if (!on_ || latest_.isEmpty()) return;
   if (voice_ == VoiceState::None) startVoice();
   if (voice_ != VoiceState::Ready) return;  // said once the voice has started
+  if (sinceHandOver_.isValid() && sinceHandOver_.elapsed() < kGapMs) {
+    if (!gap_.isActive()) gap_.start(kGapMs - static_cast<int>(sinceHandOver_.elapsed()));
+    return;
+  }
+  sinceHandOver_.start();
   const QString text = std::exchange(latest_, QString());
   QMetaObject::invokeMethod(
       worker_, [worker = worker_, text] { worker->say(text); }, Qt::QueuedConnection);
@@ -104,7 +112,7 @@ void Caller::startVoice() {
   thread_->start();
   QMetaObject::invokeMethod(worker_, &VoiceWorker::start, Qt::QueuedConnection);
   // Timed on the window's thread; a later voice is not this one.
-  QTimer::singleShot(kStartMs, this, [this, attempt = ++voiceAttempt_] {
+  QTimer::singleShot(startMs_, this, [this, attempt = ++voiceAttempt_] {
     if (attempt == voiceAttempt_ && voice_ == VoiceState::Starting) fail(kNoAnswer);
   });
 }

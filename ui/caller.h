@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,8 +33,13 @@ class Caller : public QObject {
   Caller(Game& game, QWidget* window);
   ~Caller() override;
 
-  // How long a voice may take to start before the caller gives up on it.
-  static constexpr int kStartMs = 10000;
+  // How long a voice may take to start before the caller gives up on it: a
+  // speech server with many voices takes seconds on a busy machine.
+  static constexpr int kStartMs = 30000;
+  void setStartTimeout(int ms) { startMs_ = ms; }
+  // Announcements are handed over at least this far apart, the newest of
+  // those made meanwhile: speech begun and cut at once is work for nothing.
+  static constexpr int kGapMs = 250;
 
   bool isOn() const { return on_; }
   void setOn(bool on);
@@ -74,6 +81,9 @@ class Caller : public QObject {
   VoiceWorker* worker_ = nullptr;
   VoiceState voice_ = VoiceState::None;
   int voiceAttempt_ = 0;
+  int startMs_ = kStartMs;
+  QElapsedTimer sinceHandOver_;
+  QTimer gap_;
   bool on_ = false;
   bool posted_ = false;
   QString latest_;

@@ -204,6 +204,8 @@ class TestCaller : public QObject {
       release.acquire();
       return std::make_unique<RecordingVoice>(heard, terkolo::Voice::Status::Ready);
     });
+    constexpr int kStartMs = 2000;
+    m->caller().setStartTimeout(kStartMs);
     startAutomat(QStringLiteral("A B"));
     QTest::keyClick(m->Hod, Qt::Key_F8);
     QTest::qWait(100);  // the voice's thread is now stuck in its start
@@ -211,7 +213,7 @@ class TestCaller : public QObject {
     QCOMPARE(m->sum(1)->text(), QStringLiteral("140"));
     QCOMPARE(m->sum(2)->text(), QStringLiteral("185"));
     QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Hlasatel nemluví: řeč neodpovídá"),
-                              terkolo::Caller::kStartMs + 2000);
+                              kStartMs + 2000);
     QVERIFY(!m->caller().isOn());
     release.release();
   }
