@@ -6,7 +6,9 @@
 # a sentence lasts as long as it would in the room (so one being said can be
 # cut), and nothing is heard. No sound server or device of the machine's is
 # used.
-#   TERKOLO_ALSA_SINK=…/libasound_module_pcm_terkolo.so speechd.sh command…
+#   speechd.sh command…
+# TERKOLO_ALSA_SINK may name that device as a build made it
+# (libasound_module_pcm_terkolo.so); otherwise it is built here.
 # The command finds the server through SPEECHD_ADDRESS, and the server's log
 # in TERKOLO_SPEECHD_LOG: at level 5 it records the text of each message as
 # it arrives ("Queueing message |…|"), as it is handed to the module to be
@@ -32,9 +34,8 @@ if [[ -z $module ]]; then
 fi
 
 sink=${TERKOLO_ALSA_SINK:-}
-if [[ ! -f $sink ]]; then
-  echo "speechd.sh: TERKOLO_ALSA_SINK names no ALSA plugin (the build's" \
-    "tests/speech/libasound_module_pcm_terkolo.so)" >&2
+if [[ -n $sink && ! -f $sink ]]; then
+  echo "speechd.sh: TERKOLO_ALSA_SINK=$sink: no such ALSA plugin" >&2
   exit 1
 fi
 
@@ -105,7 +106,17 @@ wait_for_socket() {
 mkdir -m 700 "$dir/run" "$dir/config" "$dir/cache" "$dir/speechd" "$dir/speechd/modules" \
   "$dir/log"
 
-# The sink: an ALSA device of the tests' own (clocked_sink.cpp).
+# The sink: an ALSA device of the tests' own (clocked_sink.cpp), as the
+# build made it or, run by hand, made here.
+if [[ -z $sink ]]; then
+  sink=$dir/libasound_module_pcm_terkolo.so
+  if ! c++ -std=c++20 -O2 -fPIC -shared -o "$sink" \
+    "$(dirname "${BASH_SOURCE[0]}")/clocked_sink.cpp" -lasound >"$dir/sink.log" 2>&1; then
+    echo "speechd.sh: the tests' ALSA device did not build (it needs libasound2-dev):" >&2
+    cat "$dir/sink.log" >&2
+    exit 1
+  fi
+fi
 cat >"$dir/.asoundrc" <<EOF
 pcm_type.terkolo { lib "$sink" }
 pcm.terkolo { type terkolo }
