@@ -347,11 +347,12 @@ class TestCallerSpeech : public QObject {
   }
 
   // Turn 1 is A's (10 10 5), turn 2 B's (1 1 1): how far turn 1's
-  // announcement got when turn 2 was complete.
+  // announcement got when turn 2 was complete. Just handed over, it may still
+  // wait at the server or have just begun.
   void newer_replaces_older_data() {
     QTest::addColumn<QString>("when");
     QTest::newRow("both in one pass of the event loop") << QStringLiteral("same pass");
-    QTest::newRow("the older handed over, not yet begun") << QStringLiteral("handed over");
+    QTest::newRow("the older just handed over") << QStringLiteral("handed over");
     QTest::newRow("the older being said") << QStringLiteral("being said");
   }
   void newer_replaces_older() {
