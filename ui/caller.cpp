@@ -44,8 +44,8 @@ Caller::Caller(Game& game, QWidget* window)
 Caller::~Caller() {
   game_.setEvents(nullptr);
   endVoice(kThreadEndMs);
-  for (const QPointer<QThread>& thread : abandoned_)
-    if (thread && thread->wait(kThreadEndMs)) delete thread;
+  for (QThread* thread : abandoned_)
+    if (thread->wait(kThreadEndMs)) delete thread;
 }
 
 void Caller::setOn(bool on) {
@@ -149,9 +149,8 @@ void Caller::endVoice(unsigned long waitMs) {
   thread_->quit();
   if (thread_->wait(waitMs)) {
     delete thread_;
-  } else {  // deleted once it ends, whenever that is
-    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
-    abandoned_.emplace_back(thread_);
+  } else {  // waited for once more when the caller goes
+    abandoned_.push_back(thread_);
   }
   thread_ = nullptr;
   worker_ = nullptr;

@@ -77,7 +77,7 @@ class Caller : public QObject {
   QPointer<CallerNotice> notice_;
   VoiceFactory voiceFactory_;
   QThread* thread_ = nullptr;
-  std::vector<QPointer<QThread>> abandoned_;  // stuck in a speech engine when given up
+  std::vector<QThread*> abandoned_;  // stuck in a speech engine when given up
   VoiceWorker* worker_ = nullptr;
   VoiceState voice_ = VoiceState::None;
   int voiceAttempt_ = 0;

@@ -37,26 +37,35 @@ class QtVoice : public Voice {
       }
     }
     QObject::connect(speech_.get(), &QTextToSpeech::stateChanged, speech_.get(),
-                     [broken](QTextToSpeech::State state) {
+                     [this, broken](QTextToSpeech::State state) {
+                       if (state == QTextToSpeech::Speaking) begun_ = true;
+                       if (state == QTextToSpeech::Ready && begun_) ours_ = begun_ = false;
                        if (state == QTextToSpeech::Error && broken) broken();
                      });
   }
 
   Status status() const override { return status_; }
+  // Qt stops only what it has been told has begun: a message the server has
+  // queued but not begun would be said first, to its end. Its stop silences
+  // every program on the speech server, a screen reader too, so it is asked
+  // for only while one of the caller's own messages may still be spoken.
   void say(const QString& text) override {
     if (status_ != Status::Ready) return;
-    // Qt stops only what it has been told has begun; a message the server
-    // has queued but not begun would be said first, to its end.
-    speech_->stop();
+    if (ours_) speech_->stop();
     speech_->say(text);
+    ours_ = true;
+    begun_ = false;
   }
   void stop() override {
-    if (speech_) speech_->stop();
+    if (speech_ && ours_) speech_->stop();
+    ours_ = begun_ = false;
   }
 
  private:
   std::unique_ptr<QTextToSpeech> speech_;
   Status status_ = Status::NoEngine;
+  bool ours_ = false;   // a message of ours is queued or being said
+  bool begun_ = false;  // and the server has said it began
 };
 
 }  // namespace

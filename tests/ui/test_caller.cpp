@@ -199,9 +199,11 @@ class TestCaller : public QObject {
 
   // A voice that never finishes starting holds up no key, and is given up.
   void stuckVoiceNeverHoldsTheWindow() {
-    QSemaphore release;
-    m->caller().setVoiceFactory([&release, this](std::function<void()>) {
-      release.acquire();
+    // Shared with the voice's thread, which may still be leaving acquire()
+    // when this test has returned.
+    auto release = std::make_shared<QSemaphore>();
+    m->caller().setVoiceFactory([release, this](std::function<void()>) {
+      release->acquire();
       return std::make_unique<RecordingVoice>(heard, terkolo::Voice::Status::Ready);
     });
     constexpr int kStartMs = 2000;
@@ -215,7 +217,7 @@ class TestCaller : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Hlasatel nemluví: řeč neodpovídá"),
                               kStartMs + 2000);
     QVERIFY(!m->caller().isOn());
-    release.release();
+    release->release();
   }
 
   // A notice over the window comes and goes; the window's controls stay.
