@@ -98,20 +98,25 @@ struct CallCase {
 
 class Calls : public ::testing::TestWithParam<CallCase> {};
 
+// What the caller was handed, and how often it was asked for silence.
+struct Listener {
+  std::vector<std::string> said;
+  int silenced = 0;
+  Announcer announcer{[this](const std::string& text) { said.push_back(text); },
+                      [this] { ++silenced; }};
+};
+
 TEST_P(Calls, AnnounceEachTurnPlacesAndTheEnd) {
   const CallCase& c = GetParam();
   PlainDisplay display;
   Scorer scorer(display);
-  std::vector<std::string> said;
-  int silenced = 0;
-  Announcer announcer([&said](const std::string& text) { said.push_back(text); },
-                      [&silenced] { ++silenced; });
-  scorer.game.setEvents(&announcer);
+  Listener listener;
+  scorer.game.setEvents(&listener.announcer);
   scorer.setUp(c.setup);
   scorer.start();
   scorer.play(c.turns);
-  EXPECT_EQ(said, c.said);
-  EXPECT_EQ(silenced, 0);
+  EXPECT_EQ(listener.said, c.said);
+  EXPECT_EQ(listener.silenced, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,34 +147,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Calls, ResetAsksForSilenceAndDropsWhatWasBeingMade) {
   PlainDisplay display;
   Scorer scorer(display);
-  std::vector<std::string> said;
-  int silenced = 0;
-  Announcer announcer([&said](const std::string& text) { said.push_back(text); },
-                      [&silenced] { ++silenced; });
-  scorer.game.setEvents(&announcer);
+  Listener listener;
+  scorer.game.setEvents(&listener.announcer);
   scorer.setUp("automat 100 3 A B");
   scorer.start();
   scorer.play("20 20");
   scorer.reset();
-  EXPECT_EQ(silenced, 1);
+  EXPECT_EQ(listener.silenced, 1);
   scorer.setUp("classic 100 1 A B");
   scorer.start();
-  ASSERT_EQ(said.size(), 2u);
-  EXPECT_EQ(said.back(), "Nová hra: klasická, sto bodů. Hází á.");
+  ASSERT_EQ(listener.said.size(), 2u);
+  EXPECT_EQ(listener.said.back(), "Nová hra: klasická, sto bodů. Hází á.");
 }
 
 // A caller switched on in the middle of a game knows its mode from the turn.
 TEST(Calls, JoinedInTheMiddleOfAnAutomatGame) {
   PlainDisplay display;
   Scorer scorer(display);
-  std::vector<std::string> said;
-  Announcer announcer([&said](const std::string& text) { said.push_back(text); }, [] {});
+  Listener listener;
   scorer.setUp("automat 200 1 A B");
   scorer.start();
   scorer.play("20 |");
-  scorer.game.setEvents(&announcer);
+  scorer.game.setEvents(&listener.announcer);
   scorer.play("30");
-  EXPECT_EQ(said, std::vector<std::string>{"Třicet bodů. Zbývá sto sedmdesát. Hází á."});
+  EXPECT_EQ(listener.said, std::vector<std::string>{"Třicet bodů. Zbývá sto sedmdesát. Hází á."});
 }
 
 // Without a listener the game plays exactly as with one.
