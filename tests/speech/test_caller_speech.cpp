@@ -195,6 +195,17 @@ class TestCallerSpeech : public QObject {
     return QTest::qWaitFor([this, n] { return spoken.size() >= n; }, kSpeechMs);
   }
 
+  // The caller on, a new game's announcement said to its end, then turn 1
+  // typed: the log and the texts handed over count from the turn.
+  bool firstTurnTyped() {
+    if (!turnOn().isEmpty()) return false;
+    startGame();
+    if (!handedOver(2) || !waitQuiet()) return false;
+    log.mark();
+    spoken.clear();
+    return play(*m, QStringLiteral("10 10 5")).isEmpty();
+  }
+
  private slots:
   void initTestCase() {
     const QString path = qEnvironmentVariable("TERKOLO_SPEECHD_LOG");
@@ -357,14 +368,7 @@ class TestCallerSpeech : public QObject {
   }
   void newer_replaces_older() {
     QFETCH(QString, when);
-    QCOMPARE(turnOn(), QString());
-    startGame();
-    QVERIFY(handedOver(2));
-    QVERIFY(waitQuiet());
-    log.mark();
-    spoken.clear();
-
-    QCOMPARE(play(*m, QStringLiteral("10 10 5")), QString());
+    QVERIFY(firstTurnTyped());
     if (when != QLatin1String("same pass")) {
       QVERIFY(handedOver(1));
       if (when == QLatin1String("being said")) {
@@ -422,14 +426,7 @@ class TestCallerSpeech : public QObject {
   }
   void reset_silences_it() {
     QFETCH(bool, waitForSpeech);
-    QCOMPARE(turnOn(), QString());
-    startGame();
-    QVERIFY(handedOver(2));
-    QVERIFY(waitQuiet());
-    log.mark();
-    spoken.clear();
-
-    QCOMPARE(play(*m, QStringLiteral("10 10 5")), QString());
+    QVERIFY(firstTurnTyped());
     if (waitForSpeech) {
       QVERIFY(QTest::qWaitFor([this] { return log.texts("speaking").size() == 1; }, kSpeechMs));
       QTest::qWait(300);
