@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Full screen draws the window through Qt's private high-DPI interface
-# (ui/full_screen.cpp), which Qt may change in any release, so the program
+# (ui/qt_private.cpp), which Qt may change in any release, so the program
 # is tied to the Qt it was built with. From Qt 6.9 on, private modules are
 # found only when asked for by name. What the program calls of it is tried
 # here, so that a Qt which lacks or changed it stops the configure with a
@@ -16,33 +16,44 @@ if(NOT TARGET Qt6::GuiPrivate)
 endif()
 
 include(CheckCXXSourceCompiles)
+# ui/qt_private.cpp holds every private call the program makes; it is
+# compiled whole here and linked, each of its functions taken, so that a Qt
+# that changed any of them stops the configure. One result a Qt version and
+# a version of that file, so a build folder moved to another Qt, or the file
+# changed, asks again.
+set(terkolo_private_source ${CMAKE_CURRENT_SOURCE_DIR}/ui/qt_private.cpp)
+file(SHA1 ${terkolo_private_source} terkolo_private_hash)
+string(SUBSTRING ${terkolo_private_hash} 0 12 terkolo_private_hash)
+string(REPLACE "." "_" qt_version_id "${Qt6_VERSION}")
+set(terkolo_private_result TERKOLO_QT_${qt_version_id}_PRIVATE_${terkolo_private_hash})
 set(CMAKE_REQUIRED_LIBRARIES Qt6::GuiPrivate)
 set(CMAKE_REQUIRED_QUIET ON)
-# One result a Qt version, so a build folder moved to another Qt asks again.
-string(REPLACE "." "_" qt_version_id "${Qt6_VERSION}")
-check_cxx_source_compiles([=[
-#include <QtGui/private/qfont_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
-#include <QScreen>
+check_cxx_source_compiles("
+#include \"${terkolo_private_source}\"
 int main() {
-  QScreen* screen = nullptr;
-  QHighDpiScaling::setScreenFactor(screen, qreal(1));
-  const qreal factor = QHighDpiScaling::factor(screen);
-  QGuiApplicationPrivate::resetCachedDevicePixelRatio();
-  QFontCache::instance()->clear();
-  const QRect device = screen->handle()->geometry();
-  return factor > 0 && device.isEmpty();
+  using namespace terkolo::qtprivate;
+  const void* calls[] = {
+    reinterpret_cast<const void*>(&screenFactor),
+    reinterpret_cast<const void*>(&setScreenFactor),
+    reinterpret_cast<const void*>(&forgetScreenFactor),
+    reinterpret_cast<const void*>(&clearDensityCaches),
+    reinterpret_cast<const void*>(&hasPlatformScreen),
+    reinterpret_cast<const void*>(&platformScreenSize),
+    reinterpret_cast<const void*>(&platformScreenRatio),
+    reinterpret_cast<const void*>(&platformWindowSize),
+  };
+  int taken = 0;
+  for (const void* call : calls) taken += call != nullptr;
+  return taken == 0;
 }
-]=] TERKOLO_QT_${qt_version_id}_PRIVATE_HIGHDPI)
+" ${terkolo_private_result})
 unset(CMAKE_REQUIRED_LIBRARIES)
 unset(CMAKE_REQUIRED_QUIET)
-if(NOT TERKOLO_QT_${qt_version_id}_PRIVATE_HIGHDPI)
-  message(FATAL_ERROR "Qt ${Qt6_VERSION}: the private high-DPI interface that full screen uses "
-                      "(QHighDpiScaling::setScreenFactor and factor, QFontCache, "
-                      "QGuiApplicationPrivate::resetCachedDevicePixelRatio) is missing or has changed "
-                      "in this Qt; ui/full_screen.cpp must be brought to it. The details are in "
-                      "CMakeFiles/CMakeConfigureLog.yaml (CMakeError.log before CMake 3.26).")
+if(NOT ${terkolo_private_result})
+  message(FATAL_ERROR "Qt ${Qt6_VERSION}: Qt's private interface that full screen uses "
+                      "(ui/qt_private.cpp: QHighDpiScaling, QFontCache, QGuiApplicationPrivate, "
+                      "the platform screen's and window's geometry and ratio) is missing or has "
+                      "changed in this Qt; ui/qt_private.cpp must be brought to it. The details "
+                      "are in CMakeFiles/CMakeConfigureLog.yaml (CMakeError.log before CMake 3.26).")
 endif()
-message(STATUS "Qt ${Qt6_VERSION}: the private high-DPI interface of full screen is there")
+message(STATUS "Qt ${Qt6_VERSION}: the private interface of full screen is there")

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "full_screen.h"
 
-#include <QtGui/private/qfont_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qplatformwindow.h>
-
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScreen>
@@ -20,12 +13,12 @@
 #include <cmath>
 #include <numeric>
 
+#include "qt_private.h"
 #include "window_system.h"
 
 // Qt reads its scale factors once, at start; the one way to draw a live
 // window at another factor, sharp and with input mapped to match, is the
-// per-screen factor of Qt's own high-DPI code. Its interface is private (the
-// same from Qt 6.4 to 6.11), so it is used here alone.
+// per-screen factor of Qt's own high-DPI code (qt_private.h).
 
 namespace terkolo {
 
@@ -53,39 +46,36 @@ int axisOffset(int screen, int layout, qreal factor, int step) {
   return offset;
 }
 
-// Sets a screen's factor and tells what Qt tells when a window moves to a
-// screen of another density: each widget is told (the intro picture chooses
-// its rendering), the window is painted again into a new buffer. Cached
-// drawings of the style (Qt 6.4 keeps them without their density), the
-// application's cached density and the fonts' engines (hinted or not by that
-// density) go.
-void setScreenFactor(QScreen* screen, qreal factor, QWidget* window) {
-  QHighDpiScaling::setScreenFactor(screen, factor);
-  QGuiApplicationPrivate::resetCachedDevicePixelRatio();
+// Tells what Qt tells when a window moves to a screen of another density:
+// each widget is told (the intro picture chooses its rendering), the window
+// is painted again into a new buffer. Cached drawings of the style (Qt 6.4
+// keeps them without their density), the application's cached density and
+// the fonts' engines (hinted or not by that density) go.
+void densityChanged(QWidget* window) {
+  qtprivate::clearDensityCaches();
   QPixmapCache::clear();
-  QFontCache::instance()->clear();
   if (QWindow* handle = window->windowHandle()) emit handle->screenChanged(handle->screen());
 }
 
-// Gives a screen back the factor it had, then has Qt forget it: a factor set
-// through that interface is kept by the screen's name (or on the screen) and
-// overrides the platform's density for good, so a later change of the
-// desktop's scale would never reach the window. Qt's own settings are read
-// again from the environment, as at start.
-void restoreScreenFactor(QScreen* screen, qreal factor, QWidget* window) {
-  setScreenFactor(screen, factor, window);
-  screen->setProperty("_q_scaleFactor", QVariant());
-  QHighDpiScaling::initHighDpiScaling();
-  QHighDpiScaling::updateHighDpiScaling();
+// The screen's factor as its density and the desktop's scale give it now,
+// not as they were on entering: the scale may have changed meanwhile. Set
+// once so that the screen's geometry follows, then forgotten, so that a
+// later change reaches the window too.
+void restoreScreenFactor(QScreen* screen, QWidget* window) {
+  qtprivate::forgetScreenFactor(screen);
+  qtprivate::setScreenFactor(screen, qtprivate::screenFactor(screen) / globalFactor());
+  qtprivate::forgetScreenFactor(screen);
+  densityChanged(window);
 }
 
 }  // namespace
 
 FullScreen::FullScreen(QWidget* window, QSize layout)
-    : QObject(window), window_(window), layout_(layout) {
-  pointerRest_.setSingleShot(true);
-  pointerRest_.setInterval(3000);
-  connect(&pointerRest_, &QTimer::timeout, this, &FullScreen::hidePointer);
+    : QObject(window),
+      window_(window),
+      layout_(layout),
+      mode_(*this, layout, fullScreenSizeIsGranted()),
+      pointer_(this) {
   resizeWait_.setSingleShot(true);
   resizeWait_.setInterval(1000);
   connect(&resizeWait_, &QTimer::timeout, this, &FullScreen::resumePainting);
@@ -95,7 +85,7 @@ FullScreen::FullScreen(QWidget* window, QSize layout)
 }
 
 FullScreen::~FullScreen() {
-  showPointer();
+  pointer_.stop();
   releaseScreen();
 }
 
@@ -115,102 +105,39 @@ QPoint FullScreen::offset(QSize screen, QSize layout, qreal factor) {
 }
 
 void FullScreen::enter() {
-  if (active()) return;
   QScreen* screen = window_->screen();
-  if (!screen || !screen->handle()) {
+  if (active()) return;
+  if (!qtprivate::hasPlatformScreen(screen)) {
     window_->show();
     return;
   }
   normalGeometry_ = window_->geometry();
-  active_ = true;
-  shown_ = false;
-  reportedFull_ = false;
-
-  holdPaintingUntilResized();
-  fit(screen, screen->handle()->geometry().size());
-  window_->setMinimumSize(0, 0);
-  window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  window_->showFullScreen();
-
-  qApp->installEventFilter(this);
-  pointerRest_.start();
-  emit activeChanged(true);
+  mode_.enter(qtprivate::platformScreenSize(screen));
 }
 
-void FullScreen::leave() {
-  if (!active()) return;
-  qApp->removeEventFilter(this);
-  pointerRest_.stop();
-  showPointer();
+void FullScreen::fit(QSize device) { fitOn(window_->screen(), device); }
 
-  // Not active before the factor goes back: Qt 6.8 resizes the window to the
-  // screen's size at once, which must not count as the full-screen size.
-  active_ = false;
-  askedAgain_ = false;
-  holdPaintingUntilResized();
+// The screen's factor raised so that the layout fills device, the layout
+// moved to its middle. Fitted before, the old fit goes first.
+void FullScreen::fitOn(QScreen* screen, QSize device) {
   unfit();
-  window_->showNormal();
-  window_->setFixedSize(layout_);
-  // A place on a screen that has gone is no place: the middle of another.
-  QRect place = normalGeometry_;
-  if (!QGuiApplication::screenAt(place.center()) && window_->screen())
-    place.moveCenter(window_->screen()->availableGeometry().center());
-  window_->setGeometry(place);
-  pendingPlace_ = place;
-  emit activeChanged(false);
-}
-
-// The screen's factor raised so that the layout fills it, the layout moved
-// to its middle.
-void FullScreen::fit(QScreen* screen, QSize device) {
   const qreal global = globalFactor();
-  device_ = device;
-  screenDevice_ = screen->handle()->geometry().size();
-  qreal scale = factor(device_, layout_);
+  qreal scale = factor(device, layout_);
   if (wholeFactorsOnly(screen) && scale >= 1) scale = std::floor(scale);
-  screenFactor_ = QHighDpiScaling::factor(screen) / global;
-  offset_ = offset(device_, layout_, scale);
+  offset_ = offset(device, layout_, scale);
   screen_ = screen;
-  setScreenFactor(screen, scale / global, window_);
-  connect(screen, &QScreen::geometryChanged, this, &FullScreen::refit);
+  qtprivate::setScreenFactor(screen, scale / global);
+  densityChanged(window_);
+  connect(screen, &QScreen::geometryChanged, this, &FullScreen::screenChanged,
+          Qt::UniqueConnection);
   moveChildren(offset_);
 }
 
-void FullScreen::unfit() {
-  releaseScreen();
-  moveChildren(-offset_);
-  offset_ = QPoint();
-}
-
-// The window went to another screen, or its screen changed its size, while
-// full screen: fitted again to the screen it is on now.
-void FullScreen::refit() {
-  QScreen* screen = window_->screen();
-  if (!active() || fitting_ || !screen || !screen->handle()) return;
-  if (screen == screen_ && screen->handle()->geometry().size() == screenDevice_) return;
-  fitting_ = true;
-  holdPaintingUntilResized();
-  shown_ = false;
-  unfit();
-  fit(screen, screen->handle()->geometry().size());
-  // Asked of the window system both ways: some take the size of a full
-  // screen window only from its state given again.
-  if (QWindow* handle = window_->windowHandle()) {
-    handle->setGeometry(screen->geometry());
-    handle->setWindowStates(handle->windowStates());
-  }
-  fitting_ = false;
-}
-
-// The window system gave the full screen another size than the screen's own:
-// fitted again to what was given. Nothing is asked of it.
 void FullScreen::fitGranted(QSize device) {
+  // Kept on the screen it was fitted on, though Qt may think otherwise.
   QScreen* screen = screen_ ? screen_.data() : window_->screen();
-  if (!screen || !screen->handle()) return;
-  fitting_ = true;
-  holdPaintingUntilResized();
-  unfit();
-  fit(screen, device);
+  if (!qtprivate::hasPlatformScreen(screen)) return;
+  fitOn(screen, device);
   // Qt 6.4 may leave the widget where the normal window was while its window
   // is at the screen's corner; the widget's pixels would then round apart
   // from the window's at the factor. Told where its window is, as a move of
@@ -219,90 +146,49 @@ void FullScreen::fitGranted(QSize device) {
     QMoveEvent move(handle->position(), window_->pos());
     QCoreApplication::sendEvent(handle, &move);
   }
-  fitting_ = false;
 }
 
-// What the window system itself reports of the window: its sizes, as the
-// window manager really gives them, and the screen it is on.
-void FullScreen::watchWindowSystem() {
-  QWindow* handle = window_->windowHandle();
-  if (!handle) return;
-  handle->installEventFilter(this);
-  connect(handle, &QWindow::screenChanged, this, &FullScreen::refit, Qt::UniqueConnection);
-}
-
-void FullScreen::moveChildren(QPoint by) {
-  for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!child->isWindow()) child->move(child->pos() + by);
-}
-
-// The screen's factor goes back while the screen is still there (a screen of
-// that name may come back); the window leaves full screen once Qt has moved
-// it to a remaining screen.
-void FullScreen::screenRemoved(QScreen* screen) {
-  if (screen != screen_) return;
+void FullScreen::unfit() {
   releaseScreen();
-  QTimer::singleShot(0, this, &FullScreen::leave);
+  moveChildren(-offset_);
+  offset_ = QPoint();
 }
 
 // The scaled screen, if still there, gets its own factor back.
 void FullScreen::releaseScreen() {
   if (screen_) {
-    disconnect(screen_, &QScreen::geometryChanged, this, &FullScreen::refit);
-    restoreScreenFactor(screen_, screenFactor_, window_);
+    disconnect(screen_, &QScreen::geometryChanged, this, &FullScreen::screenChanged);
+    restoreScreenFactor(screen_, window_);
   }
   screen_ = nullptr;
 }
 
-bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-  QWindow* handle = window_->windowHandle();
-  if (watched == handle && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
-    platformFullScreen_ = handle->windowStates().testFlag(Qt::WindowFullScreen);
-    reportedFull_ = reportedFull_ || (active() && platformFullScreen_);
-    // Qt 6.9 and later apply a Wayland configure's size before its state.
-    if (!active() && !platformFullScreen_ && handle->size() != layout_) askAgainForLayoutSize();
-  } else if (watched == handle && event->type() == QEvent::Resize && event->spontaneous()) {
-    // Only the window system's own word: the widget takes a size asked for
-    // at once, before the window manager has given it.
-    const QSize size = static_cast<QResizeEvent*>(event)->size();
-    const QSize given = handle->handle() ? handle->handle()->geometry().size() : QSize();
-    if (active() && platformFullScreen_ && !fitting_ && !given.isEmpty() && given != device_ &&
-        fullScreenSizeIsGranted())
-      fitGranted(given);
-    if (!active() && !platformFullScreen_ && size != layout_) askAgainForLayoutSize();
-    const bool full = active() && (size == window_->screen()->size() || given == device_);
-    shown_ = shown_ || full;
-    if (holding_ && (full || (!active() && size == layout_))) resumePainting();
-  } else if (watched == window_ &&
-             (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-    if (!active() && window_->size() == layout_) returnToPlace();
-  } else if (watched == window_ && event->type() == QEvent::WinIdChange) {
-    watchWindowSystem();
-  } else if (watched == window_ && event->type() == QEvent::WindowStateChange) {
-    // The window manager took the window out of full screen by itself; the
-    // states a window passes through on its way in do not count, nor any
-    // before the window system has said it is full screen.
-    if (active() && shown_ && reportedFull_ && !window_->isFullScreen()) leave();
-  } else if (event->type() == QEvent::MouseMove && active()) {
-    // Only a pointer that really moved: hiding it may send a move of its own.
-    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    if (!pointerHidden_ || at != lastPointer_) {
-      showPointer();
-      pointerRest_.start();
-    }
-  }
-  return QObject::eventFilter(watched, event);
+void FullScreen::showFullScreen() {
+  window_->setMinimumSize(0, 0);
+  window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  window_->showFullScreen();
 }
 
-// A Wayland compositor gives a window leaving full screen the size it had
-// before, or one of its own where it had none (a window started full
-// screen); the fixed size reaches it only with the window's next commit
-// (Qt 6.7 and later). Asked once more, it is taken.
-void FullScreen::askAgainForLayoutSize() {
+void FullScreen::showNormal() {
+  window_->showNormal();
+  window_->setFixedSize(layout_);
+  // A place on a screen that has gone is no place: the middle of another.
+  QRect place = normalGeometry_;
+  if (!QGuiApplication::screenAt(place.center()) && window_->screen())
+    place.moveCenter(window_->screen()->availableGeometry().center());
+  window_->setGeometry(place);
+  pendingPlace_ = place;
+}
+
+void FullScreen::askFullScreenAgain() {
   QWindow* handle = window_->windowHandle();
-  if (askedAgain_ || !handle || !fullScreenSizeIsGranted()) return;
-  askedAgain_ = true;
-  handle->resize(layout_);
+  if (!handle) return;
+  handle->setGeometry(handle->screen()->geometry());
+  handle->setWindowStates(handle->windowStates());
+}
+
+void FullScreen::askForLayoutSize() {
+  if (QWindow* handle = window_->windowHandle()) handle->resize(layout_);
 }
 
 // A window manager busy leaving full screen may take the place asked for
@@ -317,7 +203,7 @@ void FullScreen::returnToPlace() {
 // The window manager gives the new size later: a window painted before it
 // would show the layout at the new factor in the old size, a flash of the
 // wrong picture. One repaint, at the new size.
-void FullScreen::holdPaintingUntilResized() {
+void FullScreen::holdPainting() {
   holding_ = true;
   window_->setUpdatesEnabled(false);
   resizeWait_.start();
@@ -330,17 +216,60 @@ void FullScreen::resumePainting() {
   window_->setUpdatesEnabled(true);
 }
 
-void FullScreen::hidePointer() {
-  if (pointerHidden_) return;
-  pointerHidden_ = true;
-  lastPointer_ = QCursor::pos();
-  QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+void FullScreen::leaveSoon() {
+  QTimer::singleShot(0, this, [this] { mode_.leave(); });
 }
 
-void FullScreen::showPointer() {
-  if (!pointerHidden_) return;
-  pointerHidden_ = false;
-  QGuiApplication::restoreOverrideCursor();
+void FullScreen::announceActive(bool active) {
+  active ? pointer_.start() : pointer_.stop();
+  emit activeChanged(active);
+}
+
+// What the window system itself reports of the window: its sizes, as the
+// window manager really gives them, and the screen it is on.
+void FullScreen::watchWindowSystem() {
+  QWindow* handle = window_->windowHandle();
+  if (!handle) return;
+  handle->installEventFilter(this);
+  connect(handle, &QWindow::screenChanged, this, &FullScreen::screenChanged, Qt::UniqueConnection);
+}
+
+void FullScreen::screenChanged() {
+  QScreen* screen = window_->screen();
+  if (!qtprivate::hasPlatformScreen(screen)) return;
+  mode_.screenChanged(qtprivate::platformScreenSize(screen), screen == screen_);
+}
+
+void FullScreen::screenRemoved(QScreen* screen) {
+  if (screen && screen == screen_) mode_.screenRemoved();
+}
+
+void FullScreen::moveChildren(QPoint by) {
+  if (by.isNull()) return;
+  for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) child->move(child->pos() + by);
+}
+
+bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* handle = window_->windowHandle();
+  const QEvent::Type type = event->type();
+  // Only the window system's own word counts: the widget takes a size asked
+  // for at once, before the window manager has given it.
+  if (watched == handle && event->spontaneous()) {
+    if (type == QEvent::WindowStateChange)
+      mode_.stateReported(handle->windowStates().testFlag(Qt::WindowFullScreen), handle->size());
+    else if (type == QEvent::Resize)
+      mode_.sizeReported(static_cast<QResizeEvent*>(event)->size(),
+                         qtprivate::platformWindowSize(handle), window_->screen()->size());
+  } else if (watched == window_) {
+    if (type == QEvent::Resize || type == QEvent::Move)
+      mode_.windowPlaced(window_->size());
+    else if (type == QEvent::WindowStateChange && !window_->isFullScreen())
+      mode_.windowLeftFullScreen();
+    else if (type == QEvent::WinIdChange)
+      watchWindowSystem();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace terkolo

@@ -9,6 +9,9 @@
 #include <QSize>
 #include <QTimer>
 
+#include "full_screen_mode.h"
+#include "pointer_rest.h"
+
 class QWidget;
 
 namespace terkolo {
@@ -16,8 +19,9 @@ namespace terkolo {
 // Shows a window of fixed layout as large as its screen allows: the screen's
 // scale factor is raised so that Qt itself draws the layout larger, as sharp
 // as under QT_SCALE_FACTOR, and the window's children are moved to the middle
-// of the screen. The pointer hides while it rests.
-class FullScreen : public QObject {
+// of the screen. The pointer hides while it rests. What happens when is
+// FullScreenMode's; this class hears the window system and does it.
+class FullScreen : public QObject, private FullScreenMode::Actions {
   Q_OBJECT
 
  public:
@@ -32,14 +36,14 @@ class FullScreen : public QObject {
   // own pixels at that factor: as near the middle as whole device pixels allow.
   static QPoint offset(QSize screen, QSize layout, qreal factor);
 
-  bool active() const { return active_; }
+  bool active() const { return mode_.active(); }
+  FullScreenMode::Phase phase() const { return mode_.phase(); }
   // Shows the window full screen, or the window not yet shown straight there;
   // where there is no screen to fill, shows it as it is.
   void enter();
-  void leave();
+  void leave() { mode_.leave(); }
   void toggle() { active() ? leave() : enter(); }
-  // How long the pointer may rest before it hides.
-  void setPointerRest(int milliseconds) { pointerRest_.setInterval(milliseconds); }
+  void setPointerRest(int milliseconds) { pointer_.setRest(milliseconds); }
 
  signals:
   void activeChanged(bool active);
@@ -48,41 +52,37 @@ class FullScreen : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void fit(QScreen* screen, QSize device);
-  void fitGranted(QSize device);
-  void unfit();
-  void releaseScreen();
-  void refit();
-  void moveChildren(QPoint by);
+  // FullScreenMode::Actions
+  void fit(QSize device) override;
+  void fitGranted(QSize device) override;
+  void unfit() override;
+  void releaseScreen() override;
+  void showFullScreen() override;
+  void showNormal() override;
+  void askFullScreenAgain() override;
+  void askForLayoutSize() override;
+  void returnToPlace() override;
+  void holdPainting() override;
+  void resumePainting() override;
+  void leaveSoon() override;
+  void announceActive(bool active) override;
+
+  void fitOn(QScreen* screen, QSize device);
   void watchWindowSystem();
+  void screenChanged();
   void screenRemoved(QScreen* screen);
-  void hidePointer();
-  void showPointer();
-  void holdPaintingUntilResized();
-  void resumePainting();
-  void returnToPlace();
-  void askAgainForLayoutSize();
+  void moveChildren(QPoint by);
 
   QWidget* window_;
   QSize layout_;
-  bool active_ = false;
-  bool shown_ = false;               // seen at the screen's size since entering
-  QPointer<QScreen> screen_;         // the screen scaled, while it is there
-  qreal screenFactor_ = 1;           // that screen's own factor before
-  QSize device_;                     // the size fitted, in the platform's pixels
-  QSize screenDevice_;               // the screen's own size then
-  bool platformFullScreen_ = false;  // as the window system last reported
-  bool askedAgain_ = false;          // for the normal size, since leaving
-  bool reportedFull_ = false;        // by the window system, since entering
-  bool fitting_ = false;
+  FullScreenMode mode_;
+  PointerRest pointer_;
+  QPointer<QScreen> screen_;  // the screen scaled, while it is there
   QRect normalGeometry_;
   QRect pendingPlace_;  // asked for on leaving, until the window is back
   QPoint offset_;
-  QTimer pointerRest_;
   QTimer resizeWait_;  // painting is held until the new size arrives, or this
   bool holding_ = false;
-  bool pointerHidden_ = false;
-  QPoint lastPointer_;  // where it was hidden
 };
 
 }  // namespace terkolo
