@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "accessibility_bridge.h"
 #include "caller.h"
 #include "command_line.h"
 #include "full_screen.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   // The window is laid out and coloured to the pixel, the same on every
   // desktop, light or dark: red, blue and silver carry the game's meaning.
   terkolo::useOwnLook();
+  terkolo::tellScreenPixelsToAssistiveTechnologies();
 
   TMain Main;
   QApplication::setWindowIcon(Main.windowIcon());
