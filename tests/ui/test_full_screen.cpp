@@ -444,6 +444,62 @@ class TestFullScreen : public QObject {
     QCOMPARE(table(*m), QStringLiteral("9"));
   }
 
+  // When its screen goes, the window is never fitted full screen to the
+  // screen Qt moves it to, on its way out: every size it takes is the
+  // layout's, and that screen keeps its own factor.
+  void screen_goes_without_a_flash() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QSKIP("screens are added and removed on the offscreen platform");
+    const QRect first = m->screen()->geometry();
+    const QRect second(first.right() + 1, 0, 1280, 720);
+    setScreens({screen("first", first), screen("second", second)});
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    m->move(second.topLeft() + QPoint(40, 40));
+    QTRY_COMPARE(m->screen()->geometry().topLeft(), second.topLeft());
+    QTest::keyClick(m->Hod, Qt::Key_F11);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+
+    // The screens left, looked at whenever anything happens until the
+    // window is back.
+    struct Watch : QObject {
+      QStringList seen;
+      bool eventFilter(QObject*, QEvent*) override {
+        for (QScreen* s : QGuiApplication::screens())
+          if (s->devicePixelRatio() != 1.0)
+            seen << QStringLiteral("%1 at %2").arg(s->name()).arg(s->devicePixelRatio());
+        return false;
+      }
+    } watch;
+    qApp->installEventFilter(&watch);
+    setScreens({screen("first", first)});
+    QTRY_VERIFY(!m->isFullScreen());
+    QTRY_COMPARE(m->size(), kLayout);
+    QTest::qWait(50);
+    qApp->removeEventFilter(&watch);
+    watch.seen.removeDuplicates();
+    QCOMPARE(watch.seen.join(QStringLiteral(", ")), QString());
+    QCOMPARE(QGuiApplication::screens().first()->devicePixelRatio(), 1.0);
+  }
+
+  // The desktop's scale changed while full screen is the window's on
+  // leaving, at once: the screen measured at it, the window drawn at it.
+  void desktop_scale_changed_while_full_screen() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QSKIP("the screen's density is changed on the offscreen platform");
+    const QRect first = m->screen()->geometry();
+    setScreens({screen("first", first)});
+    QTest::keyClick(m->Edit3, Qt::Key_F11);
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    setScreens({screen("first", first, 192)});
+    QTest::qWait(50);
+    QTest::keyClick(m->Edit3, Qt::Key_Escape);
+    QTRY_COMPARE(m->size(), kLayout);
+    QCOMPARE(m->devicePixelRatioF(), 2.0);
+    QCOMPARE(m->screen()->geometry().size(), first.size() / 2);
+    setScreens({screen("first", first)});
+    QTRY_COMPARE(m->devicePixelRatioF(), 1.0);
+  }
+
   // Full screen fits the screen the window is on, as that screen is now:
   // another resolution, or another screen.
   void screen_changes_while_full_screen() {
