@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "whole_platform_pixels.h"
+
 namespace terkolo {
 
 // A Wayland compositor answers with one configure that carries both, in the
@@ -23,11 +25,15 @@ bool fullScreenSizeIsGranted() { return wayland(); }
 // Qt's Wayland windows clear what they paint again to transparent, in the
 // platform's pixels rounded outwards, before the window's parts are painted
 // in the screen's own pixels: with the output at scale 2 and the layout at
-// 2.5, a part that begins on half a platform pixel leaves a column of the
-// screen's pixels unpainted (seen under sway, mutter and KWin).
+// 2.5, a part that begins on half a platform pixel left a column of the
+// screen's pixels unpainted (seen under sway, mutter and KWin). Instead of
+// a whole factor, what each window paints is grown to whole platform pixels
+// from the first full screen over a scaled output on; any factor will do.
 bool wholeFactorsOnly(const QScreen* screen) {
-  return wayland() && screen && screen->handle() &&
-         !qFuzzyCompare(screen->handle()->devicePixelRatio(), 1.0);
+  if (wayland() && screen && screen->handle() &&
+      !qFuzzyCompare(screen->handle()->devicePixelRatio(), 1.0))
+    WholePlatformPixels::watchApplication();
+  return false;
 }
 
 }  // namespace terkolo

@@ -11,8 +11,10 @@ namespace terkolo {
 bool fullScreenSizeIsGranted();
 
 // Whether the full screen's factor must be whole on that screen: a window
-// drawn at a fractional factor on top of the screen's own scale is left
-// with unpainted seams where its parts meet.
+// drawn at a fractional factor on top of the screen's own scale would be
+// left with unpainted seams where its parts meet. Never: where that would
+// happen (Wayland), the windows' painting is made to cover whole platform
+// pixels from the first call on.
 bool wholeFactorsOnly(const QScreen* screen);
 
 }  // namespace terkolo

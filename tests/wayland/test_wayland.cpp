@@ -15,11 +15,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -106,6 +108,36 @@ int differences(const QImage& a, const QImage& b, const QString& keepAs) {
   return count;
 }
 
+// Columns and rows of a picture where any pixel is not opaque: where the
+// window cleared a region and left part of it unpainted. Empty where none.
+QString seams(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  QList<int> columns, rows;
+  for (int row = 0; row < argb.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
+    for (int col = 0; col < argb.width(); ++col) {
+      if (qAlpha(line[col]) == 255) continue;
+      if (!columns.contains(col)) columns << col;
+      if (!rows.contains(row)) rows << row;
+    }
+  }
+  if (columns.isEmpty()) return {};
+  std::sort(columns.begin(), columns.end());
+  return QStringLiteral("not painted in %1 columns (first %2) and %3 rows (first %4)")
+      .arg(columns.size())
+      .arg(columns.first())
+      .arg(rows.size())
+      .arg(rows.first());
+}
+
+// Every widget of the window asked to paint itself again, each alone, as
+// a dart repaints the few it changes: the regions' edges then fall where
+// the parts' edges are, not only at the window's.
+void updateEachPart(QWidget& window) {
+  for (QWidget* part : window.findChildren<QWidget*>())
+    if (!part->isWindow() && part->isVisible()) part->update();
+}
+
 // The scene drawn by the normal window at that factor, offscreen, in another
 // run of this program.
 QImage referenceScene(const QString& scene, qreal factor) {
@@ -180,11 +212,22 @@ class TestWayland : public QObject {
     return {qRound(size[0].toInt() / scale), qRound(size[1].toInt() / scale)};
   }
 
-  // The layout fitted to the whole output, drawn at the window's own scale;
-  // on an output scaled by the compositor, in whole steps.
-  qreal expectedRatio() const {
-    const qreal factor = FullScreen::factor(logicalOutput(), kLayout);
-    return (qFuzzyCompare(outputRatio, 1.0) ? factor : std::floor(factor)) * outputRatio;
+  // The layout fitted to the whole output, drawn at the window's own scale.
+  qreal expectedRatio() const { return FullScreen::factor(logicalOutput(), kLayout) * outputRatio; }
+
+  // The full-screen layout's size on the output, in its pixels, as X11 at
+  // the same size and scale shows it: the largest multiple of 1/8 of the
+  // layout that fits the output's logical size, times the scale.
+  static QSize x11Layout() {
+    const QString output = qEnvironmentVariable("TERKOLO_OUTPUT") + QLatin1Char('@') +
+                           qEnvironmentVariable("TERKOLO_OUTPUT_SCALE");
+    static const QMap<QString, QSize> sizes = {
+        {QStringLiteral("1920x1080@1"), {1840, 860}},      // 2.5
+        {QStringLiteral("3840x2160@2"), {3680, 1720}},     // 2.5 x 2
+        {QStringLiteral("2880x1620@1.5"), {2760, 1290}},   // 2.5 x 1.5
+        {QStringLiteral("2400x1350@1.25"), {2300, 1075}},  // 2.5 x 1.25
+    };
+    return sizes.value(output);
   }
 
   // Waits for the compositor to give the window the whole output.
@@ -336,11 +379,22 @@ class TestWayland : public QObject {
     // The first picture at the full screen's size (within a pixel rounded).
     QTRY_VERIFY(qAbs(handedOver(*m).width() - m->width() * m->devicePixelRatioF()) < 1.5 &&
                 handedOver(*m).rect().contains(layout));
-    // Painted again, as any change paints: seams where parts meet show then.
-    m->update();
-    QVERIFY(painted(*m));
-    QCOMPARE(differences(handedOver(*m).copy(layout), scaled, QStringLiteral("handed-") + scene),
-             0);
+    // As large as on X11: the layout drawn in the window's pixels, shown on
+    // the output at its scale (Qt 6.4 draws at 2 for 1.5 and 1.25, and the
+    // compositor scales that down).
+    QVERIFY2(!x11Layout().isEmpty(), "no X11 size known for this output");
+    QCOMPARE((QSizeF(layout.size()) * outputScale() / outputRatio).toSize(), x11Layout());
+    // Painted again, the window whole and then each part alone, as a change
+    // paints: seams where parts meet show then, as pixels left transparent
+    // in what the window hands over, or as pixels unlike the scene.
+    for (const auto& repaint : {std::function<void()>([this] { m->update(); }),
+                                std::function<void()>([this] { updateEachPart(*m); })}) {
+      repaint();
+      QVERIFY(painted(*m));
+      const QImage handed = handedOver(*m).copy(layout);
+      QCOMPARE(seams(handed), QString());
+      QCOMPARE(differences(handed, scaled, QStringLiteral("handed-") + scene), 0);
+    }
     // Sway's screenshot where it shows the window's pixels as they are: not
     // where it resamples them to the output (Qt 6.4 draws at 2 for 1.5).
     if (underSway() && qFuzzyCompare(outputRatio, outputScale())) {

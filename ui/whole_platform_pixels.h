@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QRegion>
+
+class QWidget;
+
+namespace terkolo {
+
+// Platform-specific (Qt's Wayland windows): Qt 6.4 to 6.8 clear each region
+// a window paints again to transparent, in the platform's pixels with the
+// region rounded to them, then paint it in the screen's own pixels (later
+// Qt only in windows with alpha). At a factor that puts the edge of a
+// part on a fraction of a platform pixel, the cleared ring round the
+// region is never painted: a seam. So the region every window is about to
+// paint is enlarged to whole platform pixels first, and painted whole, with
+// everything in it, from the window down.
+class WholePlatformPixels : public QObject {
+  Q_OBJECT
+
+ public:
+  // Watches every window of the application from now on; once.
+  static void watchApplication();
+
+  // The smallest whole number of the window's own pixels that covers whole
+  // platform pixels at a factor (a multiple of 1/8, so at most 8); 1 where
+  // none up to 8 does.
+  static int step(qreal factor);
+  // Each rectangle of the region grown outwards to multiples of step.
+  static QRegion onGrid(const QRegion& region, int step);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using QObject::QObject;
+  static void enlargeDirtyRegion(QWidget* window);
+};
+
+}  // namespace terkolo
