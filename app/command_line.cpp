@@ -64,6 +64,8 @@ constexpr Texts kEnglish{
     u"  -v, --version      print the version and exit\n"
     u"      --full-screen  open the window full screen (F11 switches, Esc leaves)\n"
     u"      --caller       announce each turn aloud in Czech (F8 switches)\n"
+    u"      --board        open the board for the room, full screen on a second\n"
+    u"                     screen (F9 switches)\n"
     u"\n"
     u"Qt's own options, such as -platform NAME or -display DISPLAY, go to Qt.\n"
     u"See the manual page terkolo(6) for more, such as the keys of the throw field.\n",
@@ -88,6 +90,8 @@ constexpr Texts kCzech{
     u"  -v, --version      vypíše verzi a skončí\n"
     u"      --full-screen  otevře okno na celou obrazovku (F11 přepíná, Esc vrací)\n"
     u"      --caller       hlasatel ohlásí nahlas každý tah (F8 přepíná)\n"
+    u"      --board        otevře tabuli pro hráče, na druhé obrazovce přes celou\n"
+    u"                     obrazovku (F9 přepíná)\n"
     u"\n"
     u"Vlastní volby knihovny Qt, například -platform NÁZEV nebo -display DISPLEJ,\n"
     u"program předá knihovně Qt.\n"
@@ -187,7 +191,8 @@ void CommandLine::decide(const QStringList& arguments) {
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   const QCommandLineOption fullScreen(QStringLiteral("full-screen"));
   const QCommandLineOption caller(QStringLiteral("caller"));
-  parser.addOptions({help, version, fullScreen, caller});
+  const QCommandLineOption board(QStringLiteral("board"));
+  parser.addOptions({help, version, fullScreen, caller, board});
   addQtOptions(parser);
 
   if (const QString option = misplacedValue(arguments); !option.isEmpty())
@@ -201,6 +206,7 @@ void CommandLine::decide(const QStringList& arguments) {
     finish(0, QStringLiteral("terkolo " TERKOLO_VERSION "\n") + text(texts().licence), {});
   fullScreen_ = parser.isSet(fullScreen);
   caller_ = parser.isSet(caller);
+  board_ = parser.isSet(board);
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv) {

@@ -19,6 +19,7 @@ class CommandLine {
   bool opensWindow() const { return opensWindow_; }
   bool fullScreen() const { return fullScreen_; }
   bool caller() const { return caller_; }
+  bool board() const { return board_; }
   int exitCode() const { return exitCode_; }
   const QString& standardOutput() const { return output_; }
   const QString& standardError() const { return errors_; }
@@ -34,6 +35,7 @@ class CommandLine {
   bool opensWindow_ = true;
   bool fullScreen_ = false;
   bool caller_ = false;
+  bool board_ = false;
   int exitCode_ = 0;
   QString output_;
   QString errors_;

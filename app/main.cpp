@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "accessibility_bridge.h"
+#include "board.h"
 #include "caller.h"
 #include "command_line.h"
 #include "full_screen.h"
@@ -35,5 +36,7 @@ int main(int argc, char* argv[]) {
   else
     Main.show();
   if (commandLine.caller()) Main.caller().setOn(true);
+  // After the main window, so the board knows which screen is not the room's.
+  if (commandLine.board()) Main.board().open();
   return QApplication::exec();
 }

@@ -22,6 +22,7 @@
 #include <array>
 
 #include "Obru_Edit.h"
+#include "board.h"
 #include "caller.h"
 #include "field_text_fit.h"
 #include "fonts.h"
@@ -190,6 +191,7 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
   game_ = std::make_unique<terkolo::Game>(*display_);
   connectEvents();
   caller_ = std::make_unique<terkolo::Caller>(*game_, this);
+  board_ = std::make_unique<terkolo::Board>(*this);
 
   new terkolo::FrameCentring(this);
   new terkolo::NeverMaximized(this);
@@ -199,7 +201,10 @@ TMain::TMain(QWidget* parent) : QWidget(parent) {
 }
 
 // The controls go first, while the game they report to still exists.
-TMain::~TMain() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+TMain::~TMain() {
+  board_.reset();
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 std::array<QWidget*, terkolo::kItemCount> TMain::displayItems() const {
   using terkolo::Item;
@@ -524,6 +529,10 @@ void TMain::createShortcuts() {
   // The caller: F8 is typed for no dart and no field, and no desktop takes it.
   auto* caller = new QShortcut(QKeySequence(Qt::Key_F8), this);
   connect(caller, &QShortcut::activated, caller_.get(), &terkolo::Caller::toggle);
+  // The board for the room: F9, beside the caller's key and as free of fields
+  // and desktops; F7 is a laptop's display switch on many keyboards.
+  auto* board = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  connect(board, &QShortcut::activated, board_.get(), &terkolo::Board::toggle);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -558,6 +567,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 void TMain::closeEvent(QCloseEvent* event) {
   event->accept();
   caller_->silence();
+  board_->close();
   FormCloseQuery();
 }
 

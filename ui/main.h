@@ -19,6 +19,7 @@ class QTableWidget;
 class TObru_Edit;
 
 namespace terkolo {
+class Board;
 class Caller;
 class FullScreen;
 class Game;
@@ -40,6 +41,7 @@ class TMain : public QWidget {
   terkolo::WidgetDisplay& display() { return *display_; }
   terkolo::FullScreen& fullScreen() { return *fullScreen_; }
   terkolo::Caller& caller() { return *caller_; }
+  terkolo::Board& board() { return *board_; }
   QLabel* sum(int k) const;  // Sum1 … Sum6
   QLabel* pos(int k) const;  // Pos1 … Pos6
 
@@ -129,4 +131,6 @@ class TMain : public QWidget {
   // Goes before the game it listens to.
   std::unique_ptr<terkolo::Caller> caller_;
   terkolo::FullScreen* fullScreen_;
+  // The board for the room, following the game from its first event.
+  std::unique_ptr<terkolo::Board> board_;
 };

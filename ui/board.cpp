@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "board.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include "board_accessible.h"
+#include "board_reader.h"
+#include "board_text_accessible.h"
+#include "main.h"
+
+namespace terkolo {
+
+namespace {
+
+// The window's first size on one screen: 16:9, this share of the screen's width.
+constexpr double kWindowShare = 0.6;
+
+qint64 devicePixels(const QScreen* screen) {
+  const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+  return qint64{size.width()} * size.height();
+}
+
+}  // namespace
+
+Board::Board(TMain& main)
+    : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus),
+      main_(main),
+      reader_(new BoardReader(main, this)) {
+  BoardAccessible::install();
+  setObjectName(QStringLiteral("Board"));
+  setWindowTitle(QStringLiteral("Terkolo – tabule"));
+  setWindowIcon(main.windowIcon());
+  setAccessibleName(QStringLiteral("Tabule"));
+  // Shown to the room, never typed into: the main window keeps the keyboard.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  // Closing the board is no reason to end the program.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(320, 180);
+  connect(reader_, &BoardReader::changed, this, &Board::stateChanged);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, &Board::screenAdded);
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Board::screenRemoved);
+}
+
+Board::~Board() {
+  for (QAccessible::Id id : accessibleTexts_) QAccessible::deleteAccessibleInterface(id);
+}
+
+const BoardState& Board::state() const { return reader_->state(); }
+
+const BoardLayout& Board::boardLayout() const {
+  if (!layoutValid_ || layout_.size() != size()) {
+    layout_ = BoardLayout(size(), BoardTexts::of(state()));
+    layoutValid_ = true;
+  }
+  return layout_;
+}
+
+// Runs within the handler that changed the game: the board paints in the same
+// pass of the event loop as the main window.
+void Board::stateChanged() {
+  const std::vector<BoardLayout::Text> before = boardLayout().texts();
+  layoutValid_ = false;
+  update();
+  tellScreenReaders(before);
+}
+
+void Board::tellScreenReaders(const std::vector<BoardLayout::Text>& before) {
+  if (!QAccessible::isActive()) return;
+  const std::vector<BoardLayout::Text>& now = boardLayout().texts();
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (i < before.size() && before[i].text == now[i].text) continue;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(static_cast<int>(i));
+    QAccessible::updateAccessibility(&event);
+  }
+  if (now.size() != before.size()) {
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void Board::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), BoardLayout::kBackground);
+  const BoardLayout& layout = boardLayout();
+  for (const BoardLayout::Box& box : layout.boxes()) painter.fillRect(box.rect, box.fill);
+  for (const BoardLayout::Text& text : layout.texts()) {
+    painter.setFont(text.font());
+    painter.setPen(text.color);
+    painter.drawText(text.rect, static_cast<int>(text.alignment), text.text);
+  }
+}
+
+void Board::resizeEvent(QResizeEvent* event) {
+  layoutValid_ = false;
+  QWidget::resizeEvent(event);
+}
+
+void Board::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier)
+    toggleFullScreen();
+  else if (event->key() == Qt::Key_Escape && isFullScreen())
+    showAsWindow();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+// The board takes no keys while it never has the focus; a double click is
+// how the room's screen is filled or left by mouse.
+void Board::mouseDoubleClickEvent(QMouseEvent*) { toggleFullScreen(); }
+
+// A window system that activates the board all the same (a click, a
+// platform without the hint) has the main window active again at once.
+bool Board::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && main_.isVisible())
+    QTimer::singleShot(0, &main_, [main = &main_] { main->activateWindow(); });
+  return QWidget::event(event);
+}
+
+QScreen* Board::roomScreen(const QScreen* mainScreen) {
+  QScreen* best = nullptr;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen == mainScreen) continue;
+    if (!best || devicePixels(screen) > devicePixels(best)) best = screen;
+  }
+  return best;
+}
+
+void Board::open() {
+  if (QScreen* room = roomScreen(main_.screen()))
+    showFullScreenOn(room);
+  else
+    showAsWindow();
+}
+
+void Board::toggleFullScreen() {
+  if (isFullScreen())
+    showAsWindow();
+  else
+    showFullScreenOn(screen());
+}
+
+void Board::showFullScreenOn(QScreen* screen) {
+  if (isVisible() && isFullScreen() && this->screen() == screen) return;
+  if (isVisible() && !isFullScreen()) normal_ = geometry();
+  setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized));
+  setScreen(screen);
+  // A window manager fills the monitor the window is on.
+  setGeometry(screen->geometry());
+  // Not showFullScreen(), which would also make the board the active window.
+  setWindowState(windowState() | Qt::WindowFullScreen);
+  setVisible(true);
+}
+
+// On the main window's screen: in the middle of it the first time, where it
+// was last time after that.
+void Board::showAsWindow() {
+  QScreen* screen = main_.screen();
+  setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized));
+  if (normal_.isEmpty() || !screen->geometry().intersects(normal_)) {
+    const QRect free = screen->availableGeometry();
+    const int width = static_cast<int>(free.width() * kWindowShare);
+    normal_ = QRect(0, 0, width, width * 9 / 16);
+    normal_.moveCenter(free.center());
+  }
+  setScreen(screen);
+  setGeometry(normal_);
+  setVisible(true);
+}
+
+// A screen plugged in takes a board that shares the main window's screen.
+void Board::screenAdded(QScreen* screen) {
+  if (isVisible() && this->screen() == main_.screen() && screen != main_.screen())
+    showFullScreenOn(screen);
+}
+
+// Once Qt has moved the board's windows off a screen that went, the board
+// goes where it belongs among the screens left.
+void Board::screenRemoved(QScreen* screen) {
+  if (isVisible() && this->screen() == screen) QTimer::singleShot(0, this, &Board::replace);
+}
+
+void Board::replace() {
+  if (isVisible()) open();
+}
+
+QAccessibleInterface* Board::accessibleText(int index) {
+  while (static_cast<int>(accessibleTexts_.size()) <= index) {
+    auto* text = new BoardTextAccessible(this, static_cast<int>(accessibleTexts_.size()));
+    accessibleTexts_.push_back(QAccessible::registerAccessibleInterface(text));
+  }
+  return QAccessible::accessibleInterface(accessibleTexts_[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace terkolo
