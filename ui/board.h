@@ -19,9 +19,9 @@ class BoardReader;
 // The board for the room: a window of its own that shows the game of the main
 // window to the players, large enough to read across the room, and takes no
 // input. With a second screen it fills the largest screen other than the main
-// window's; with one it is an ordinary window, which F11 or a double click
-// takes to full screen and back (Esc leaves). It never takes the keyboard
-// focus from the main window.
+// window's; with one it is an ordinary window, which a double click takes to
+// full screen and back (F11 and Esc too, where the window system hands the
+// board keys). It never takes the keyboard focus from the main window.
 class Board : public QWidget {
   Q_OBJECT
 

@@ -189,8 +189,14 @@ class TestBoard : public QObject {
     Board& board = m->board();
     QCOMPARE(reading(board), expected);
     QCOMPARE(tones(board.state()), cardTones);
-    QCOMPARE(QAccessible::queryAccessibleInterface(&board)->text(QAccessible::Name),
-             QStringLiteral("Tabule"));
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&board);
+    QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Tabule"));
+    QVERIFY(!pane->state().focusable);
+    for (int i = 0; i < pane->childCount(); ++i) {
+      QCOMPARE(pane->child(i)->role(), QAccessible::StaticText);
+      QCOMPARE(pane->indexOfChild(pane->child(i)), i);
+      QCOMPARE(pane->child(i)->parent(), pane);
+    }
   }
 
   // Each way the game changes reaches the board's state within the event
