@@ -64,6 +64,10 @@ const BoardLayout& Board::boardLayout() const {
 // Runs within the handler that changed the game: the board paints in the same
 // pass of the event loop as the main window.
 void Board::stateChanged() {
+  if (!isVisible()) {  // laid out again when it is next shown
+    layoutValid_ = false;
+    return;
+  }
   const std::vector<BoardLayout::Text> before = boardLayout().texts();
   layoutValid_ = false;
   update();
