@@ -135,6 +135,29 @@ class TestBoardLayout : public QObject {
       QVERIFY2(totalPixels >= 60, qPrintable(QString::number(totalPixels)));
   }
 
+  // The Czech of the heading and of a dart: the plural follows the number.
+  void czech_data() {
+    QTest::addColumn<int>("darts");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("1") << 1 << QStringLiteral("Automat · od 301 · 1 šipka");
+    QTest::newRow("2") << 2 << QStringLiteral("Automat · od 301 · 2 šipky");
+    QTest::newRow("4") << 4 << QStringLiteral("Automat · od 301 · 4 šipky");
+    QTest::newRow("5") << 5 << QStringLiteral("Automat · od 301 · 5 šipek");
+    QTest::newRow("10") << 10 << QStringLiteral("Automat · od 301 · 10 šipek");
+  }
+
+  void czech() {
+    QFETCH(int, darts);
+    QFETCH(QString, mode);
+    BoardState s;
+    s.classic = false;
+    s.target = 301;
+    s.dartsPerTurn = darts;
+    QCOMPARE(BoardTexts::of(s).mode, mode);
+    QCOMPARE(BoardTexts::dart({20, 3}), QStringLiteral("3×20"));
+    QCOMPARE(BoardTexts::dart({20, 1}), QStringLiteral("20"));
+  }
+
   // The cards take the arrangement that makes the totals largest: a row on
   // a wide screen, two rows where six would be narrow.
   void arrangement_data() {
