@@ -68,6 +68,10 @@ class TestProgramOptions : public QObject {
         << QStringList{"--help"} << en << usage << "--full-screen  open the window full screen";
     QTest::newRow("help names the caller") << QStringList{"--help"} << en << usage
                                            << "--caller       announce each turn aloud in Czech";
+    QTest::newRow("help names the board")
+        << QStringList{"--help"} << en << usage
+        << "--board        open the board for the room, full screen on a second\n";
+    QTest::newRow("help before board") << QStringList{"--board", "--help"} << en << usage << "F9";
     QTest::newRow("help before caller") << QStringList{"--caller", "--help"} << en << usage << "F8";
     QTest::newRow("help before full screen")
         << QStringList{"--full-screen", "--help"} << en << usage << "F11";
@@ -81,6 +85,9 @@ class TestProgramOptions : public QObject {
     QTest::newRow("Czech help names the caller")
         << QStringList{"--help"} << cs << QStringLiteral("Použití: terkolo [VOLBA]...\n")
         << "--caller       hlasatel ohlásí nahlas každý tah";
+    QTest::newRow("Czech help names the board")
+        << QStringList{"--help"} << cs << QStringLiteral("Použití: terkolo [VOLBA]...\n")
+        << "--board        otevře tabuli pro hráče";
     QTest::newRow("Czech version")
         << QStringList{"--version"} << cs << kVersionLine << "ŽÁDNÁ ZÁRUKA";
 #endif
@@ -128,6 +135,9 @@ class TestProgramOptions : public QObject {
     QTest::newRow("value for full screen")
         << QStringList{"--full-screen=yes"} << en << "'--full-screen'";
     QTest::newRow("value for the caller") << QStringList{"--caller=on"} << en << "'--caller'";
+    QTest::newRow("value for the board") << QStringList{"--board=2"} << en << "'--board'";
+    QTest::newRow("argument after the board")
+        << QStringList{"--board", "HDMI-1"} << en << "unexpected argument 'HDMI-1'";
     QTest::newRow("argument after full screen")
         << QStringList{"--full-screen", "2"} << en << "unexpected argument '2'";
     QTest::newRow("Qt option without its value") << QStringList{"-platform"} << en << "'-platform'";

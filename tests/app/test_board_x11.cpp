@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program with the board for the room on X11 with two screens, each
+// under its own window manager (openbox): `terkolo --board` fills the larger
+// screen that is not the main window's with the board, the main window stays
+// where it is, active and with the keyboard; darts typed into it show on the
+// board; a click on the board leaves the keyboard with the main window;
+// closing the main window ends the program, board and all.
+// The two screens are two X screens of one virtual server: Xvfb's Xinerama
+// here reports both heads at 0,0, which Qt reads as one screen, while two X
+// screens are two QScreens.
+// Skipped where Xvfb, openbox or xdotool is not installed.
+
+#include <xcb/xcb.h>
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "x_client.h"
+
+using namespace x_client;
+
+namespace {
+
+const QSize kMainScreen(1920, 1080), kRoomScreen(3840, 2160);
+
+// The root window of each X screen of the connection.
+std::vector<xcb_window_t> roots(xcb_connection_t* c) {
+  std::vector<xcb_window_t> all;
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+    all.push_back(it.data->root);
+  return all;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  return geometry ? geometry->root : 0;
+}
+
+// The window a window manager made active on that screen (_NET_ACTIVE_WINDOW).
+xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+          nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) != 4) return 0;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+xcb_window_t inputFocus(xcb_connection_t* c) {
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+  return reply ? reply->focus : 0;
+}
+
+// A digest of a part of a window's pixels: it changes when the part is painted anew.
+QByteArray pixelsOf(xcb_connection_t* c, xcb_window_t window, const QRect& part) {
+  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+      xcb_get_image_reply(
+          c,
+          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(part.x()),
+                        static_cast<int16_t>(part.y()), static_cast<uint16_t>(part.width()),
+                        static_cast<uint16_t>(part.height()), ~0u),
+          nullptr),
+      &std::free);
+  if (!reply) return {};
+  return QCryptographicHash::hash(
+      QByteArrayView(xcb_get_image_data(reply.get()), xcb_get_image_data_length(reply.get())),
+      QCryptographicHash::Sha1);
+}
+
+}  // namespace
+
+class TestBoardX11 : public QObject {
+  Q_OBJECT
+
+  QString xvfb_, openbox_, xdotool_;
+  QByteArray display_;
+  std::unique_ptr<QProcess> server_, program_;
+  std::unique_ptr<QProcess> managers_[2];
+
+  QProcessEnvironment environment(int screen = 0) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"),
+               QString::fromLatin1(display_) + QStringLiteral(".%1").arg(screen));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" LSAN_SUPPRESSIONS));
+    return env;
+  }
+
+  QByteArray xdotool(const QStringList& args, int screen = 0) {
+    return runXdotool(xdotool_, environment(screen), args);
+  }
+
+  std::unique_ptr<QProcess> start(const QString& program, const QStringList& args, int screen) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(environment(screen));
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(program, args);
+    return p;
+  }
+
+  bool startServer() {
+    server_ = std::make_unique<QProcess>();
+    const auto size = [](QSize s) {
+      return QStringLiteral("%1x%2x24").arg(s.width()).arg(s.height());
+    };
+    server_->start(xvfb_, {"-displayfd", "1", "-screen", "0", size(kMainScreen), "-screen", "1",
+                           size(kRoomScreen), "-nolisten", "tcp", "-noreset"});
+    if (!server_->waitForStarted()) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!server_->canReadLine() && waited.elapsed() < 20000) server_->waitForReadyRead(200);
+    const QByteArray number = server_->readLine().trimmed();
+    display_ = ":" + number;
+    return !number.isEmpty();
+  }
+
+  // A window of the program by its title, once shown.
+  xcb_window_t find(const QString& title) {
+    QByteArray found;
+    for (int i = 0; i < 200 && found.isEmpty(); ++i) {
+      found = xdotool({"search", "--onlyvisible", "--name", title});
+      if (found.isEmpty()) QTest::qWait(100);
+    }
+    return static_cast<xcb_window_t>(found.split('\n').first().toULong());
+  }
+
+  void click(int screen, QPoint at) {
+    xdotool({"mousemove", "--screen", QString::number(screen), "--sync", QString::number(at.x()),
+             QString::number(at.y()), "click", "1"},
+            screen);
+  }
+
+  static void stop(std::unique_ptr<QProcess>& p) {
+    if (!p) return;
+    p->terminate();
+    if (!p->waitForFinished(5000)) p->kill();
+    p.reset();
+  }
+
+ private slots:
+  void initTestCase() {
+    xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    openbox_ = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb_.isEmpty() || openbox_.isEmpty() || xdotool_.isEmpty())
+      QSKIP("needs Xvfb, openbox and xdotool");
+  }
+
+  void cleanup() {
+    stop(program_);
+    for (auto& manager : managers_) stop(manager);
+    stop(server_);
+  }
+
+  void two_screens() {
+    QVERIFY(startServer());
+    XConnection x(display_);
+    QVERIFY(x.ok());
+    const std::vector<xcb_window_t> root = roots(x.c);
+    QCOMPARE(root.size(), std::size_t{2});
+    for (int screen : {0, 1}) {
+      managers_[screen] = start(openbox_, {"--sm-disable"}, screen);
+      QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"get_num_desktops"}, screen).isEmpty(), 20000);
+    }
+    QVERIFY2(managesWindows(x.c), "the window manager framed no window in 60 s");
+    program_ = start(QStringLiteral(TERKOLO_PROGRAM), {"--board"}, 0);
+    const xcb_window_t main = find(QStringLiteral("^Terkolo$"));
+    const xcb_window_t board = find(QStringLiteral("tabule$"));
+    QVERIFY(main && board);
+
+    // The board fills the larger screen, the main window stays centred on its own.
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(x.c, board), QRect(QPoint(), kRoomScreen), 10000);
+    QCOMPARE(rootOf(x.c, board), root[1]);
+    QCOMPARE(rootOf(x.c, main), root[0]);
+    const QRect place = placeOnScreen(x.c, main);
+    QVERIFY(QRect(QPoint(), kMainScreen).contains(place));
+    QCOMPARE(place.size(), QSize(736, 344));
+
+    // The main window is made active and has the keyboard; the board never.
+    const auto keyboardWithMain = [&] {
+      return activeWindow(x.c, root[0]) == main && inputFocus(x.c) == main &&
+             activeWindow(x.c, root[1]) != board;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardWithMain(), 10000);
+
+    // Two players and a game, with the mouse and keys on the main window.
+    for (const char* signature : {"A", "B"}) {
+      click(0, place.topLeft() + QPoint(374, 218));
+      xdotool({"type", "--delay", "40", QString::fromLatin1(signature)});
+      click(0, place.topLeft() + QPoint(402, 218));
+    }
+    click(0, place.topLeft() + QPoint(356, 288));
+    QVERIFY(keyboardWithMain());
+
+    // A dart typed into the throw field shows in the board's turn band.
+    const QRect band(0, kRoomScreen.height() * 3 / 4, kRoomScreen.width(),
+                     kRoomScreen.height() / 5);
+    const QByteArray before = pixelsOf(x.c, board, band);
+    QVERIFY(!before.isEmpty());
+    xdotool({"type", "--delay", "40", "7"});
+    xdotool({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(x.c, board, band) != before, 5000);
+
+    // A click on the board: the main window keeps the keyboard, the next dart
+    // goes into its throw field and shows on the board.
+    click(1, QPoint(kRoomScreen.width() / 2, kRoomScreen.height() / 2));
+    QTest::qWait(500);
+    QVERIFY(keyboardWithMain());
+    const QByteArray afterClick = pixelsOf(x.c, board, band);
+    xdotool({"type", "--delay", "40", "5"});
+    xdotool({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(x.c, board, band) != afterClick, 5000);
+    QCOMPARE(placeOnScreen(x.c, main), place);
+
+    // Closing the main window ends the program, the board with it.
+    askToClose(x.c, main);
+    QVERIFY(program_->waitForFinished(5000));
+    QCOMPARE(program_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program_->exitCode(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBoardX11)
+#include "test_board_x11.moc"
