@@ -115,11 +115,17 @@ QAccessibleInterface* ScreenPixelAccessible::focusChild() const {
   return inner() ? wrapped(inner_->focusChild()) : nullptr;
 }
 
+// Some of Qt's interfaces find the child by the children's rect(), which are
+// the wrappers' here, others by the widgets' places in Qt's pixels: while
+// they differ, the children are asked here, as the first kind does.
 QAccessibleInterface* ScreenPixelAccessible::childAt(int x, int y) const {
   if (!inner()) return nullptr;
-  QPoint point(x, y);
-  if (const auto pixels = ScreenPixels::of(anchor_)) point = pixels->fromScreen(point);
-  return wrapped(inner_->childAt(point.x(), point.y()));
+  if (!ScreenPixels::of(anchor_)) return wrapped(inner_->childAt(x, y));
+  for (int i = 0, n = childCount(); i < n; ++i) {
+    QAccessibleInterface* c = child(i);
+    if (c && c->isValid() && c->rect().contains(x, y)) return c;
+  }
+  return nullptr;
 }
 
 QAccessibleInterface* ScreenPixelAccessible::parent() const {
