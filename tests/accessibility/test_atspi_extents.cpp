@@ -140,6 +140,14 @@ class TestAtspiExtents : public QObject {
     return {};
   }
 
+  static QString windowsTold(const Client& client) {
+    QStringList told;
+    for (const Ref& app : client.children(Client::registryRoot()))
+      for (const Ref& window : client.children(app))
+        told << client.name(window) + QLatin1Char(' ') + describe(client.extents(window));
+    return told.join(QStringLiteral(", "));
+  }
+
   // A point finds what is drawn there, and only that contains it.
   static void hits(const Client& client, const Ref& window, const Ref& ref, const QRect& place) {
     const QPoint middle = place.center();
@@ -158,7 +166,11 @@ class TestAtspiExtents : public QObject {
     QVERIFY2(bus.isConnected(), "no accessibility bus");
     const Client client(bus);
     Ref& window = seen->windowRef;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = programWindow(client, size)).isNull(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(window = programWindow(client, size)).isNull(),
+        qPrintable(QStringLiteral("no window of %1 told; windows told: %2")
+                       .arg(describe(QRect(QPoint(), size)), windowsTold(client))),
+        20000);
     seen->window = client.extents(window);
     seen->fieldRef = client.find(window, QStringLiteral("Signatura hráče"));
     const Ref target = client.find(window, QStringLiteral("Cílové skóre"));
