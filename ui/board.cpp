@@ -111,8 +111,25 @@ void Board::keyPressEvent(QKeyEvent* event) {
     toggleFullScreen();
   else if (event->key() == Qt::Key_Escape && isFullScreen())
     showAsWindow();
+  else if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier)
+    close();  // the main window's key for the board, which it cannot see now
   else
-    QWidget::keyPressEvent(event);
+    toMain(event);
+}
+
+void Board::keyReleaseEvent(QKeyEvent* event) { toMain(event); }
+
+// A window system that gives the board the keyboard all the same hands it
+// the scorer's keys: mutter and KWin on Wayland activate every new window,
+// and a client without an input event of its own cannot activate another.
+// The keys go on to the main window's throw field, or what has its focus.
+void Board::toMain(QKeyEvent* event) {
+  QWidget* target = main_.focusWidget() ? main_.focusWidget() : &main_;
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                 event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                 event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QCoreApplication::sendEvent(target, &copy);
+  event->setAccepted(copy.isAccepted());
 }
 
 // The board takes no keys while it never has the focus; a double click is

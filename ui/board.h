@@ -21,7 +21,9 @@ class BoardReader;
 // input. With a second screen it fills the largest screen other than the main
 // window's; with one it is an ordinary window, which a double click takes to
 // full screen and back (F11 and Esc too, where the window system hands the
-// board keys). It never takes the keyboard focus from the main window.
+// board keys). It never takes the keyboard focus from the main window; where
+// a window system gives it the keyboard all the same, the other keys go on to
+// the main window.
 class Board : public QWidget {
   Q_OBJECT
 
@@ -53,11 +55,13 @@ class Board : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void stateChanged();
+  void toMain(QKeyEvent* event);
   void showFullScreenOn(QScreen* screen);
   void showAsWindow();
   void screenAdded(QScreen* screen);

@@ -11,11 +11,19 @@
 # in one temporary folder, removed with the compositor when the command ends.
 # TERKOLO_COMPOSITOR_BIN names the folder of the compositors' programs
 # (/usr/bin), for the check of this script with stand-ins.
+# TERKOLO_SECOND_OUTPUT="WIDTHxHEIGHT SCALE" adds a second output, right of
+# the first (the command finds it in TERKOLO_SECOND_OUTPUT too).
 set -euo pipefail
 
 name=$1 size=$2 scale=$3
 shift 3
 width=${size%x*} height=${size#*x}
+read -r size2 scale2 <<<"${TERKOLO_SECOND_OUTPUT:-}"
+width2=${size2%x*} height2=${size2#*x}
+outputs=1
+[[ -n $size2 ]] && outputs=2
+# The second output's place: the first one's width in logical pixels.
+right=$(awk -v w="$width" -v s="$scale" 'BEGIN { printf "%d", w / s }')
 bin=${TERKOLO_COMPOSITOR_BIN:-/usr/bin}
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/terkolo-wayland.XXXXXX")
@@ -87,33 +95,47 @@ case $name in
   sway)
     desktop=sway
     printf '%s\n' 'xwayland disable' \
-      "output HEADLESS-1 resolution ${width}x$height scale $scale" >"$dir/sway.conf"
+      "output HEADLESS-1 resolution ${width}x$height position 0,0 scale $scale" >"$dir/sway.conf"
+    [[ $outputs -eq 1 ]] ||
+      echo "output HEADLESS-2 resolution $size2 position $right,0 scale $scale2" >>"$dir/sway.conf"
     run env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-      WLR_HEADLESS_OUTPUTS=1 "$bin/sway" -c "$dir/sway.conf"
+      WLR_HEADLESS_OUTPUTS=$outputs "$bin/sway" -c "$dir/sway.conf"
     socket=wayland-1
     ;;
   mutter)
     desktop=GNOME
     # The virtual monitor's scale, as GNOME's display settings store it.
     mkdir -p "$dir/config"
-    cat >"$dir/config/monitors.xml" <<EOF
-<monitors version="2"><configuration><logicalmonitor>
-  <x>0</x><y>0</y><scale>$scale</scale><primary>yes</primary>
-  <monitor><monitorspec><connector>Meta-0</connector><vendor>MetaVendor</vendor>
-    <product>MetaVirtualMonitor</product><serial>0x00</serial></monitorspec>
-    <mode><width>$width</width><height>$height</height><rate>60.000</rate></mode></monitor>
-</logicalmonitor></configuration></monitors>
+    monitor() { # connector x scale width height primary
+      cat <<EOF
+<logicalmonitor>
+  <x>$2</x><y>0</y><scale>$3</scale><primary>$6</primary>
+  <monitor><monitorspec><connector>$1</connector><vendor>MetaVendor</vendor>
+    <product>MetaVirtualMonitor</product><serial>0x0${1#Meta-}</serial></monitorspec>
+    <mode><width>$4</width><height>$5</height><rate>60.000</rate></mode></monitor>
+</logicalmonitor>
 EOF
+    }
+    virtual=(--virtual-monitor "${width}x$height")
+    {
+      echo '<monitors version="2"><configuration>'
+      monitor Meta-0 0 "$scale" "$width" "$height" yes
+      if [[ $outputs -eq 2 ]]; then
+        monitor Meta-1 "$right" "$scale2" "$width2" "$height2" no
+        virtual+=(--virtual-monitor "$size2")
+      fi
+      echo '</configuration></monitors>'
+    } >"$dir/config/monitors.xml"
     # A scale that is not whole needs an experimental feature of mutter's,
     # turned on in its settings (kept in a file here), as GNOME users turn it
     # on; whole scales are tested as GNOME has them by default.
-    if [[ $scale == *.* ]]; then
+    if [[ $scale$scale2 == *.* ]]; then
       mkdir -p "$dir/config/glib-2.0/settings"
       printf '%s\n' '[org/gnome/mutter]' "experimental-features=['scale-monitor-framebuffer']" \
         >"$dir/config/glib-2.0/settings/keyfile"
     fi
     run env GSETTINGS_BACKEND=keyfile dbus-run-session -- "$bin/mutter" --wayland --no-x11 --headless \
-      --virtual-monitor "${width}x$height" --wayland-display="$socket"
+      "${virtual[@]}" --wayland-display="$socket"
     ;;
   kwin)
     desktop=KDE
@@ -125,17 +147,31 @@ EOF
     # --scale says (which only KWin 5 heeds). So the settings are stored
     # first, as Plasma's display settings store them.
     mkdir -p "$dir/config"
-    cat >"$dir/config/kwinoutputconfig.json" <<EOF
+    # Its virtual outputs are all of one size: a second one is the first's twin.
+    if [[ $outputs -eq 1 ]]; then
+      cat >"$dir/config/kwinoutputconfig.json" <<EOF
 [{"name": "outputs", "data": [{"connectorName": "Virtual-0", "scale": $scale,
   "mode": {"width": $width, "height": $height, "refreshRate": 60000}}]},
  {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
   "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]
 EOF
+    else
+      cat >"$dir/config/kwinoutputconfig.json" <<EOF
+[{"name": "outputs", "data": [{"connectorName": "Virtual-0", "scale": $scale,
+  "mode": {"width": $width, "height": $height, "refreshRate": 60000}},
+  {"connectorName": "Virtual-1", "scale": $scale,
+  "mode": {"width": $width, "height": $height, "refreshRate": 60000}}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
+  "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}, {"enabled": true,
+  "outputIndex": 1, "position": {"x": $right, "y": 0}, "priority": 1}]}]}]
+EOF
+    fi
     # It takes the output's size in logical pixels.
     logical=$(awk -v w="$width" -v h="$height" -v s="$scale" \
       'BEGIN { printf "--width %d --height %d", w / s, h / s }')
     # shellcheck disable=SC2086 # two options and their values
     run dbus-run-session -- "$dir/kwin_wayland" --virtual $logical --scale "$scale" \
+      --output-count "$outputs" \
       --socket "$socket" --no-lockscreen --no-global-shortcuts --no-kactivities
     ;;
   *)
@@ -171,7 +207,8 @@ fi
 # which Qt's GNOME theme loads, will not start without one.
 mkdir -m 700 "$dir/client"
 export WAYLAND_DISPLAY=$dir/$socket TERKOLO_COMPOSITOR=$name QT_QPA_PLATFORM=wayland \
-  TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale XDG_CURRENT_DESKTOP=$desktop \
+  TERKOLO_OUTPUT=$size TERKOLO_OUTPUT_SCALE=$scale TERKOLO_OUTPUTS=$outputs \
+  XDG_CURRENT_DESKTOP=$desktop \
   XDG_RUNTIME_DIR=$dir/client
 unset DISPLAY
 if [[ $name == sway ]]; then

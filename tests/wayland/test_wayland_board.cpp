@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board for the room natively on Wayland, under a real compositor with
+// two outputs (compositor.sh with TERKOLO_SECOND_OUTPUT): the board full
+// screen on the other output, as the compositor grants it, while the main
+// window keeps the keyboard. A Wayland client cannot place its windows: the
+// board asks for full screen on an output, which the compositor shows as
+// the surface entering that output at its size. Keys typed through the
+// compositor where a test can send them (sway: its virtual keyboard).
+
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+#include <wayland-client.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <functional>
+
+#include "board.h"
+#include "window_driver.h"
+
+using namespace driver;
+using terkolo::Board;
+
+namespace {
+
+QString compositor() { return qEnvironmentVariable("TERKOLO_COMPOSITOR"); }
+bool underSway() { return compositor() == QLatin1String("sway"); }
+
+// Returns once the compositor has dealt with every request made so far and
+// Qt with what it answered.
+void settle() {
+  auto* display = static_cast<wl_display*>(
+      QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+  wl_event_queue* queue = wl_display_create_queue(display);
+  for (int i = 0; i < 3; ++i) {
+    wl_display_roundtrip_queue(display, queue);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+  }
+  wl_event_queue_destroy(queue);
+}
+
+QByteArray run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(20000);
+  return p.readAllStandardOutput();
+}
+
+// Sway's view of a window, by title: its node in the tree.
+QJsonObject swayNode(const QString& title) {
+  QJsonObject found;
+  const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+    if (node.value(QStringLiteral("name")).toString() == title) found = node;
+    for (const char* key : {"nodes", "floating_nodes"})
+      for (const QJsonValue& child : node.value(QLatin1String(key)).toArray())
+        walk(child.toObject());
+  };
+  walk(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {"-rt", "get_tree"})).object());
+  return found;
+}
+
+// What sway shows on one output, in its pixels.
+QImage swayOutput(const QString& output) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("shot.png"));
+  run(QStringLiteral("grim"), {QStringLiteral("-o"), output, file});
+  return QImage(file);
+}
+
+}  // namespace
+
+class TestWaylandBoard : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> m;
+
+  // Opens the board; the compositor's answer: the board's surface on the
+  // other output, full screen at that output's size. Empty, or what it got.
+  QString boardOnTheOtherOutput() {
+    Board& board = m->board();
+    board.open();
+    QScreen* room = Board::roomScreen(m->screen());
+    if (!room) return QStringLiteral("Qt sees one output");
+    const auto given = [&] {
+      const QPlatformWindow* handle =
+          board.windowHandle() ? board.windowHandle()->handle() : nullptr;
+      return board.isFullScreen() && handle && handle->geometry().size() == roomSize(room) &&
+             board.windowHandle()->screen() == room;
+    };
+    (void)QTest::qWaitFor(given, 10000);
+    settle();
+    if (given()) return {};
+    const QSize size = board.windowHandle()->handle()->geometry().size();
+    return QStringLiteral("given %1x%2 on %3, full screen %4; the other output %5 is %6x%7")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(board.windowHandle()->screen()->name())
+        .arg(board.isFullScreen())
+        .arg(room->name())
+        .arg(roomSize(room).width())
+        .arg(roomSize(room).height());
+  }
+
+  // The other output's size in the compositor's logical pixels, from what
+  // compositor.sh made (Qt 6.4 takes mutter's output in its device pixels),
+  // or as Qt sees it where compositor.sh made it the first one's twin (KWin).
+  static QSize roomSize(const QScreen* room) {
+    const QStringList second =
+        qEnvironmentVariable("TERKOLO_SECOND_OUTPUT").split(QLatin1Char(' '));
+    const QStringList size = second.value(0).split(QLatin1Char('x'));
+    const qreal scale = second.value(1).toDouble();
+    if (compositor() == QLatin1String("kwin") || size.size() != 2 || scale <= 0)
+      return room->geometry().size();
+    return {qRound(size[0].toInt() / scale), qRound(size[1].toInt() / scale)};
+  }
+
+  // The compositor's keyboard with the main window (Qt follows wl_keyboard's
+  // enter and leave), within a moment: where the compositor hands it to the
+  // board all the same, the board hands it back.
+  QString keyboardWithMain() const {
+    const auto withMain = [this] {
+      return QGuiApplication::focusWindow() == m->windowHandle() &&
+             QApplication::activeWindow() == m.get();
+    };
+    (void)QTest::qWaitFor(withMain, 5000);
+    settle();
+    if (withMain()) return {};
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return QStringLiteral("the keyboard with %1")
+        .arg(focus ? focus->title() : QStringLiteral("none"));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
+             qPrintable(QGuiApplication::platformName()));
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+  }
+
+  void init() {
+    m = std::make_unique<TMain>();
+    m->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), m.get());
+    settle();
+  }
+
+  void cleanup() { m.reset(); }
+
+  // Sway leaves the keyboard with the main window; mutter and KWin hand it
+  // to the new board, whatever it asks (see keys_reach_the_main_window).
+  void full_screen_on_the_other_output() {
+    QCOMPARE(boardOnTheOtherOutput(), QString());
+    QVERIFY(m->board().windowHandle()->screen() != m->windowHandle()->screen());
+    const QString keyboard = keyboardWithMain();
+    if (underSway()) {
+      QCOMPARE(keyboard, QString());
+      const QJsonObject board = swayNode(m->board().windowTitle());
+      QCOMPARE(board.value(QStringLiteral("fullscreen_mode")).toInt(), 1);
+      QCOMPARE(board.value(QStringLiteral("rect")).toObject().value(QStringLiteral("x")).toInt(),
+               m->screen()->geometry().width());
+      QVERIFY(swayNode(m->windowTitle()).value(QStringLiteral("focused")).toBool());
+      QVERIFY(!board.value(QStringLiteral("focused")).toBool());
+    } else if (!keyboard.isEmpty()) {
+      qInfo().noquote() << compositor() << "gave" << keyboard.mid(4);
+    }
+    // Closing the board leaves the main window with the keyboard.
+    m->board().close();
+    QCOMPARE(keyboardWithMain(), QString());
+  }
+
+  // Darts reach the main window's throw field and show on the board: keys
+  // as the compositor delivers them, to the window that has its keyboard
+  // (the board, under mutter and KWin), and under sway typed through it.
+  void keys_reach_the_main_window() {
+    addPlayer(*m, QStringLiteral("A"));
+    addPlayer(*m, QStringLiteral("B"));
+    click(m->Button3);
+    QCOMPARE(m->focusWidget(), m->Hod);
+    QCOMPARE(boardOnTheOtherOutput(), QString());
+    settle();
+    QWindow* keyboard = QGuiApplication::focusWindow();
+    QVERIFY(keyboard);
+    QTest::keyClick(keyboard, Qt::Key_7);
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    QCOMPARE(m->board().state().turnSum, 7);
+    QCOMPARE(m->board().state().darts.size(), std::size_t{1});
+    QVERIFY(m->board().isVisible());
+
+    if (!underSway())
+      QSKIP(qPrintable(compositor() +
+                       QStringLiteral(": no keys typed through it here (KWin 5.27 has no virtual "
+                                      "keyboard protocol; mutter takes keys only from a "
+                                      "RemoteDesktop session on D-Bus)")));
+    const QString wtype = QStandardPaths::findExecutable(QStringLiteral("wtype"));
+    if (wtype.isEmpty()) QSKIP("needs wtype to type through sway");
+    const QString room = QStringLiteral("HEADLESS-2");
+    const QImage before = swayOutput(room);
+    QVERIFY(!before.isNull());
+    // The virtual keyboard appears with wtype: keys sent before the client
+    // has bound it are lost, hence the pause.
+    QProcess typed;
+    typed.start(wtype, {"-s", "1500", "5", "-k", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(typed.state() == QProcess::NotRunning, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m->board().state().turnSum, 12, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(swayOutput(room) != before, 10000);
+    // Sway takes the keyboard from every client as wtype's keyboard goes;
+    // its own tree says where the focus is.
+    QVERIFY(swayNode(m->windowTitle()).value(QStringLiteral("focused")).toBool());
+  }
+};
+
+QTEST_MAIN(TestWaylandBoard)
+#include "test_wayland_board.moc"
