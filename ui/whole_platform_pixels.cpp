@@ -8,8 +8,6 @@
 #include <qpa/qplatformwindow.h>
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -24,13 +22,6 @@ int floorTo(int value, int step) {
   return value >= 0 ? value / step * step : -((-value + step - 1) / step * step);
 }
 int ceilTo(int value, int step) { return -floorTo(-value, step); }
-
-// Qt 6.4 to 6.8 give a Wayland window a buffer with alpha and clear it,
-// always; later Qt only a window asking for alpha, the others an opaque
-// buffer never cleared (6.11 seen; 6.9, not seen, counted with the older).
-bool clearedBeforePainting(const QWindow& window) {
-  return QLibraryInfo::version() < QVersionNumber(6, 10) || window.format().hasAlpha();
-}
 
 }  // namespace
 
@@ -78,7 +69,7 @@ void WholePlatformPixels::enlargeDirtyRegion(QWidget* window) {
   const int grid = step(handle->devicePixelRatio() / platformRatio);
   // At the platform's own ratio of 1 its pixels are the screen's, rounded
   // alike when cleared and when painted.
-  if (grid == 1 || qFuzzyCompare(platformRatio, 1.0) || !clearedBeforePainting(*handle)) return;
+  if (grid == 1 || qFuzzyCompare(platformRatio, 1.0)) return;
   QWidgetRepaintManager* manager = QWidgetPrivate::get(window)->maybeRepaintManager();
   if (!manager) return;
   QRegion dirty = manager->dirtyRegion();

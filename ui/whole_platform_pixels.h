@@ -8,14 +8,15 @@ class QWidget;
 
 namespace terkolo {
 
-// Platform-specific (Qt's Wayland windows): Qt 6.4 to 6.8 clear each region
-// a window paints again to transparent, in the platform's pixels with the
-// region rounded to them, then paint it in the screen's own pixels (later
-// Qt only in windows with alpha). At a factor that puts the edge of a
-// part on a fraction of a platform pixel, the cleared ring round the
-// region is never painted: a seam. So the region every window is about to
-// paint is enlarged to whole platform pixels first, and painted whole, with
-// everything in it, from the window down.
+// Platform-specific (Qt's Wayland windows): Qt rounds each region a window
+// paints again outwards to the platform's pixels, then paints it in the
+// screen's own pixels. Qt 6.4 to 6.8 clear the rounded region to
+// transparent first; later Qt, in an opaque window, takes it as painted and
+// does not bring it up to date from the frame before. At a factor that
+// puts the edge of a part on a fraction of a platform pixel, the ring
+// between the two is left cleared or stale: a seam. So the region every
+// window is about to paint is grown to whole platform pixels first, and
+// painted whole, with everything in it, from the window down.
 class WholePlatformPixels : public QObject {
   Q_OBJECT
 

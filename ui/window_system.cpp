@@ -3,9 +3,12 @@
 #include "window_system.h"
 
 #include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include "whole_platform_pixels.h"
 
@@ -34,6 +37,11 @@ bool wholeFactorsOnly(const QScreen* screen) {
       !qFuzzyCompare(screen->handle()->devicePixelRatio(), 1.0))
     WholePlatformPixels::watchApplication();
   return false;
+}
+
+qreal platformPixelRatio(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  return handle && handle->handle() ? handle->handle()->devicePixelRatio() : 1;
 }
 
 }  // namespace terkolo

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 class QScreen;
+class QWidget;
 
 namespace terkolo {
 
@@ -16,5 +19,11 @@ bool fullScreenSizeIsGranted();
 // happen (Wayland), the windows' painting is made to cover whole platform
 // pixels from the first call on.
 bool wholeFactorsOnly(const QScreen* screen);
+
+// How many of the screen's own pixels one of the platform's pixels covers in
+// that window: the output's scale on Wayland (a fraction where Qt draws at
+// the compositor's fractional scale), 1 where Qt scales by itself (X11,
+// Windows) and for a window not yet made.
+qreal platformPixelRatio(const QWidget* window);
 
 }  // namespace terkolo
