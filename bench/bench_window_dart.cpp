@@ -4,10 +4,14 @@
 // window has handled it and its repaint has been painted and flushed, which is
 // what the scorer waits for before the new score shows.
 //
-// bench_window_dart [GAMES_PER_MODE] [--paints | --full-screen] [--caller] [--samples FILE]
+// bench_window_dart [GAMES_PER_MODE] [--paints | --full-screen] [--board] [--caller]
+//                   [--samples FILE]
 //
 // --full-screen plays in the full-screen window, on the screen the platform
 // gives (e.g. offscreen with a configuration of 3840x2160).
+// --board opens the board for the room as the program does (full screen on the
+// largest other screen, where there is one); a key is then done once both
+// windows have painted.
 // --caller plays the same games with the caller on, speaking through the
 // platform's voice; it stops with a message where that voice cannot speak Czech.
 // --samples writes every key's times to FILE, one line each: kind, painted
@@ -41,6 +45,7 @@
 #include <vector>
 
 #include "Obru_Edit.h"
+#include "board.h"
 #include "caller.h"
 #include "full_screen.h"
 #include "game.h"
@@ -57,13 +62,16 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 class Repaints : public QObject {
  public:
   QObject* window = nullptr;
+  QObject* board = nullptr;
   int handled = 0;
   const char* kind = nullptr;
   std::map<std::string, std::map<std::string, int>> painted;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest && watched == window) ++handled;
+    if (event->type() == QEvent::UpdateRequest && watched &&
+        (watched == window || watched == board))
+      ++handled;
     if (event->type() == QEvent::Paint && kind) {
       QString name = watched->objectName();
       if (name.isEmpty() && watched->parent())
@@ -139,6 +147,25 @@ class Bench {
     announced_ = 0;
     settle();
     return true;
+  }
+
+  // Opens the board and waits until it is shown where it belongs and painted.
+  void openBoard() {
+    terkolo::Board& board = window_.board();
+    board.open();
+    board.installEventFilter(&repaints_);
+    repaints_.board = &board;
+    for (int i = 0; i < 100; ++i) {
+      settle();
+      QTest::qWait(10);
+    }
+    if (!window_.isActiveWindow())
+      std::fprintf(stderr, "bench_window_dart: the board took the focus\n");
+    std::printf("Board: %dx%d device pixels on %s%s; the window on %s\n",
+                qRound(board.width() * board.devicePixelRatioF()),
+                qRound(board.height() * board.devicePixelRatioF()),
+                qPrintable(board.screen()->name()), board.isFullScreen() ? ", full screen" : "",
+                qPrintable(window_.screen()->name()));
   }
 
   int announced() const { return announced_; }
@@ -257,7 +284,7 @@ class Bench {
     const double cpu = threadCpuMicros() - cpuBefore;
     repaints_.kind = nullptr;
     if (seen == before) ++unpainted_;
-    if (seen - before > 1) ++repaintedTwice_;
+    if (seen - before > (repaints_.board ? 2 : 1)) ++repaintedTwice_;  // one for each window
     samples_[kind].push_back({micros(handled - pressed), micros(painted - pressed), cpu});
   }
 
@@ -333,7 +360,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Terkolo"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   int games = 4;
-  bool paints = false, fullScreen = false, caller = false;
+  bool paints = false, fullScreen = false, caller = false, board = false;
   QString samplesPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -341,6 +368,8 @@ int main(int argc, char* argv[]) {
       paints = true;
     } else if (arg == "--full-screen") {
       fullScreen = true;
+    } else if (arg == "--board") {
+      board = true;
     } else if (arg == "--caller") {
       caller = true;
     } else if (arg == "--samples" && i + 1 < argc) {
@@ -356,6 +385,7 @@ int main(int argc, char* argv[]) {
   Bench bench;
   if (paints) bench.watchPaints();
   if (fullScreen) bench.showFullScreen();
+  if (board) bench.openBoard();
   if (caller) {
     if (!bench.callerOn()) return 1;
     describeVoice();

@@ -68,10 +68,34 @@ void Board::stateChanged() {
     layoutValid_ = false;
     return;
   }
-  const std::vector<BoardLayout::Text> before = boardLayout().texts();
+  const BoardLayout before = boardLayout();
   layoutValid_ = false;
-  update();
-  tellScreenReaders(before);
+  update(changedRegion(before, boardLayout()));
+  tellScreenReaders(before.texts());
+}
+
+// What a change repaints: the boxes and the rooms of the texts that changed,
+// while there are as many as before; all of it otherwise. A dart repaints a
+// few texts of the band instead of every pixel of a 4K screen.
+QRegion Board::changedRegion(const BoardLayout& before, const BoardLayout& now) const {
+  const auto sameBox = [](const BoardLayout::Box& a, const BoardLayout::Box& b) {
+    return a.rect == b.rect && a.fill == b.fill;
+  };
+  const auto sameText = [](const BoardLayout::Text& a, const BoardLayout::Text& b) {
+    return a.role == b.role && a.text == b.text && a.rect == b.rect && a.pixelSize == b.pixelSize &&
+           a.color == b.color && a.alignment == b.alignment;
+  };
+  if (before.size() != now.size() || before.boxes().size() != now.boxes().size() ||
+      before.texts().size() != now.texts().size())
+    return rect();
+  QRegion changed;
+  for (std::size_t i = 0; i < now.boxes().size(); ++i)
+    if (!sameBox(before.boxes()[i], now.boxes()[i]))
+      changed += before.boxes()[i].rect | now.boxes()[i].rect;
+  for (std::size_t i = 0; i < now.texts().size(); ++i)
+    if (!sameText(before.texts()[i], now.texts()[i]))
+      changed += before.texts()[i].rect | now.texts()[i].rect;
+  return changed;
 }
 
 void Board::tellScreenReaders(const std::vector<BoardLayout::Text>& before) {

@@ -61,6 +61,7 @@ class Board : public QWidget {
 
  private:
   void stateChanged();
+  QRegion changedRegion(const BoardLayout& before, const BoardLayout& now) const;
   void toMain(QKeyEvent* event);
   void showFullScreenOn(QScreen* screen);
   void showAsWindow();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "fonts.h"
 #include "stretch_fit.h"
@@ -50,9 +51,9 @@ QColor fillOf(BoardTexts::Tone tone) {
   return kSilver;
 }
 
-// The largest pixel size at which the text fits the room; 1 at the least.
-int largestFit(BoardLayout::Role role, const QString& text, QSize room) {
-  int low = 1, high = std::max(1, room.height());
+// The largest pixel size at which the text fits the room, by bisection
+// between low and high; low at the least.
+int bisect(BoardLayout::Role role, const QString& text, QSize room, int low, int high) {
   while (low < high) {
     const int middle = (low + high + 1) / 2;
     if (BoardLayout::fits(text, BoardLayout::font(role, middle), room))
@@ -61,6 +62,46 @@ int largestFit(BoardLayout::Role role, const QString& text, QSize room) {
       high = middle - 1;
   }
   return low;
+}
+
+// The same, found from the size the text's measure at one size foretells:
+// each pixel size tried costs a font engine of its own (its glyphs loaded
+// and hinted anew), and a text scales nearly in proportion, so one or two
+// sizes beside the guess are tried instead of a dozen.
+int searchFit(BoardLayout::Role role, const QString& text, QSize room) {
+  constexpr int kProbe = 100;
+  const int high = std::max(1, room.height());
+  const QFontMetrics probe(BoardLayout::font(role, kProbe));
+  const QSize measured =
+      probe.boundingRect(QRect(QPoint(0, 0), room), Qt::AlignCenter, text).size();
+  if (measured.isEmpty()) return bisect(role, text, room, 1, high);
+  const double scale =
+      std::min(double(room.width()) / measured.width(), double(room.height()) / measured.height());
+  int guess = std::clamp(static_cast<int>(kProbe * scale), 1, high);
+  const auto fitsAt = [&](int pixels) {
+    return BoardLayout::fits(text, BoardLayout::font(role, pixels), room);
+  };
+  if (fitsAt(guess)) {
+    for (int step = 0; step < 4 && guess < high; ++step, ++guess)
+      if (!fitsAt(guess + 1)) return guess;
+    return bisect(role, text, room, guess, high);
+  }
+  for (int step = 0; step < 4 && guess > 1; ++step)
+    if (fitsAt(--guess)) return guess;
+  return bisect(role, text, room, 1, guess);
+}
+
+// The largest pixel size at which the text fits the room; 1 at the least.
+// Remembered: between two darts most texts of the board stay as they were.
+int largestFit(BoardLayout::Role role, const QString& text, QSize room) {
+  using Key = std::tuple<BoardLayout::Role, QString, int, int>;
+  static std::map<Key, int> known;
+  const Key key{role, text, room.width(), room.height()};
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() > 4096) known.clear();  // a board resized again and again
+  const int pixels = searchFit(role, text, room);
+  known.emplace(key, pixels);
+  return pixels;
 }
 
 // Rows of a rectangle, by shares of its height, top to bottom.
