@@ -2,8 +2,8 @@
 #pragma once
 
 // What the tests ask of the accessibility bus, as a screen reader or a
-// magnifier asks it: the tree of a program, places in the screen's pixels
-// (AT-SPI's coordinate type 0), the object at a point.
+// magnifier asks it: the tree of a program, places on the screen or in the
+// window (AT-SPI's coordinate types), the object at a point.
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -68,8 +68,8 @@ class Client {
     return {};
   }
 
-  QRect extents(const Ref& r) const {
-    const QDBusMessage reply = call(r, "Component", "GetExtents", {QVariant(kScreen)});
+  QRect extents(const Ref& r, uint coords = kScreen) const {
+    const QDBusMessage reply = call(r, "Component", "GetExtents", {QVariant(coords)});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     const auto arg = reply.arguments().at(0).value<QDBusArgument>();
     int x = 0, y = 0, w = 0, h = 0;
@@ -79,25 +79,25 @@ class Client {
     return {x, y, w, h};
   }
 
-  QRect characterExtents(const Ref& r, int offset) const {
+  QRect characterExtents(const Ref& r, int offset, uint coords) const {
     const QDBusMessage reply =
-        call(r, "Text", "GetCharacterExtents", {QVariant(offset), QVariant(kScreen)});
+        call(r, "Text", "GetCharacterExtents", {QVariant(offset), QVariant(coords)});
     const QVariantList a = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || a.size() != 4) return {};
     return {a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()};
   }
 
-  Ref accessibleAtPoint(const Ref& r, QPoint p) const {
-    const QDBusMessage reply =
-        call(r, "Component", "GetAccessibleAtPoint", {QVariant(p.x()), QVariant(p.y()), kScreen});
+  Ref accessibleAtPoint(const Ref& r, QPoint p, uint coords) const {
+    const QDBusMessage reply = call(r, "Component", "GetAccessibleAtPoint",
+                                    {QVariant(p.x()), QVariant(p.y()), QVariant(coords)});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     const auto arg = reply.arguments().at(0).value<QDBusArgument>();
     return ref(arg);
   }
 
-  bool contains(const Ref& r, QPoint p) const {
+  bool contains(const Ref& r, QPoint p, uint coords) const {
     const QDBusMessage reply =
-        call(r, "Component", "Contains", {QVariant(p.x()), QVariant(p.y()), kScreen});
+        call(r, "Component", "Contains", {QVariant(p.x()), QVariant(p.y()), QVariant(coords)});
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
            reply.arguments().at(0).toBool();
   }

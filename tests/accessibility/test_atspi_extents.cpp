@@ -149,16 +149,32 @@ class TestAtspiExtents : public QObject {
   }
 
   // A point finds what is drawn there, and only that contains it.
+  // Asked on the screen, as a magnifier or a pointer's review asks.
   static void hits(const Client& client, const Ref& window, const Ref& ref, const QRect& place) {
     const QPoint middle = place.center();
-    QCOMPARE(client.accessibleAtPoint(window, middle), ref);
-    QVERIFY(client.contains(ref, middle));
-    QVERIFY(!client.contains(ref, place.topLeft() - QPoint(2, 2)));
-    QVERIFY(client.contains(window, middle));
+    QCOMPARE(client.accessibleAtPoint(window, middle, atspi::kScreen), ref);
+    QVERIFY(client.contains(ref, middle, atspi::kScreen));
+    QVERIFY(!client.contains(ref, place.topLeft() - QPoint(2, 2), atspi::kScreen));
+    QVERIFY(client.contains(window, middle, atspi::kScreen));
   }
 
-  // The program started with args, read once its window has that size: the
-  // settings first, then a game of two players for a round in the table.
+  // The window manager frames and centres the normal window after it is
+  // shown, and full screen comes in steps: the window's place once it has
+  // stayed put for half a second.
+  static QRect settled(const Client& client, const Ref& window) {
+    QRect last = client.extents(window);
+    for (int still = 0, i = 0; still < 5 && i < 200; ++i) {
+      QTest::qWait(100);
+      const QRect now = client.extents(window);
+      still = now == last ? still + 1 : 0;
+      last = now;
+    }
+    return last;
+  }
+
+  // The program started with args, read once its window is told at that
+  // size and stays put: the settings first, then a game of two players for a
+  // round in the table. Places on the screen.
   void see(const QStringList& args, QSize size, Seen* seen) {
     program_ = start(QStringLiteral(TERKOLO_PROGRAM), args);
     QVERIFY(program_->waitForStarted());
@@ -171,7 +187,7 @@ class TestAtspiExtents : public QObject {
         qPrintable(QStringLiteral("no window of %1 told; windows told: %2")
                        .arg(describe(QRect(QPoint(), size)), windowsTold(client))),
         20000);
-    seen->window = client.extents(window);
+    seen->window = settled(client, window);
     seen->fieldRef = client.find(window, QStringLiteral("Signatura hráče"));
     const Ref target = client.find(window, QStringLiteral("Cílové skóre"));
     const Ref table = client.find(window, QStringLiteral("Tabulka skóre"));
@@ -180,10 +196,11 @@ class TestAtspiExtents : public QObject {
     QVERIFY(!seen->fieldRef.isNull() && !target.isNull() && !table.isNull() && !add.isNull() &&
             !play.isNull());
     seen->field = client.extents(seen->fieldRef);
-    seen->character = client.characterExtents(target, 0);
+    seen->character = client.characterExtents(target, 0, atspi::kScreen);
     QVERIFY(!seen->field.isEmpty() && !seen->character.isEmpty());
     hits(client, window, seen->fieldRef, seen->field);
     if (QTest::currentTestFailed()) return;
+    QCOMPARE(client.extents(window), seen->window);
     {
       // The empty field's white where it is said to be, once painted.
       x_client::XConnection x(display_);
@@ -206,6 +223,7 @@ class TestAtspiExtents : public QObject {
     seen->cell = client.extents(seen->cellRef);
     QVERIFY(!seen->cell.isEmpty());
     hits(client, window, seen->cellRef, seen->cell);
+    QCOMPARE(client.extents(window), seen->window);
   }
 
   static void stop(std::unique_ptr<QProcess>& p) {
@@ -252,8 +270,8 @@ class TestAtspiExtents : public QObject {
     QVERIFY(startServers(screen));
     Seen normal;
     see({}, QSize(736, 344), &normal);
-    if (QTest::currentTestFailed()) return;
     const QPoint corner = normal.window.topLeft();
+    if (QTest::currentTestFailed()) return;
     stop(program_);
 
     Seen full;
