@@ -4,7 +4,8 @@
 # the engine alone, keys through the window, and start-up against an empty
 # window (offscreen, and under Xvfb when it is installed); and the window
 # with the caller off and on, side by side.
-#   bench.sh [caller]    caller: only the caller's comparison
+#   bench.sh [caller|board]    caller: only the caller's comparison; board:
+#                              only the board for the room
 # BUILD_DIR picks the build folder (default build-bench); RUNS the start-up
 # runs per program (default 40); GAMES the window games per mode (default 6);
 # ROUNDS the caller's runs each off and on (default 5); CALLGRIND=0 skips
@@ -15,8 +16,8 @@ as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 only=${1:-}
-if [[ -n $only && $only != caller ]]; then
-  echo "bench.sh: unknown part $only (only 'caller' may be named)" >&2
+if [[ -n $only && $only != caller && $only != board ]]; then
+  echo "bench.sh: unknown part $only (only 'caller' or 'board' may be named)" >&2
   exit 2
 fi
 bash scripts/deps.sh valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
@@ -130,6 +131,47 @@ start_xvfb() {
   rm -f "$fifo"
 }
 
+# The board for the room full screen on a 3840x2160 screen, the window
+# normal on a 1920x1080 one: a key until both windows have painted. On X11
+# two X screens of one Xvfb (its Xinerama gives Qt one screen), each under
+# openbox; on Wayland sway with two outputs, the board's at scale 2.
+board_side() {
+  echo
+  echo "## The board full screen on 3840x2160, the window on 1920x1080:" \
+    "key press to both windows painted ($games games per mode)"
+  if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+    local fifo n pids=()
+    fifo=$(mktemp -u) && mkfifo "$fifo"
+    Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -screen 1 3840x2160x24 -nolisten tcp \
+      3>"$fifo" >/dev/null 2>&1 &
+    pids+=($!)
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    if [[ -n $n ]]; then
+      DISPLAY=:$n.0 openbox --sm-disable >/dev/null 2>&1 &
+      pids+=($!)
+      DISPLAY=:$n.1 openbox --sm-disable >/dev/null 2>&1 &
+      pids+=($!)
+      sleep 2
+      echo
+      echo "X11 (Xvfb, openbox); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+      QT_QPA_PLATFORM=xcb DISPLAY=:$n.0 "$bin/bench_window_dart" "$games" --board
+    fi
+    kill "${pids[@]}" 2>/dev/null || true
+  fi
+  if command -v sway >/dev/null; then
+    echo
+    echo "Wayland (sway, headless, pixman); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+    TERKOLO_SECOND_OUTPUT="3840x2160 2" bash tests/wayland/compositor.sh sway 1920x1080 1 \
+      "$bin/bench_window_dart" "$games" --board
+  fi
+}
+
+if [[ $only == board ]]; then
+  board_side
+  exit 0
+fi
+
 if [[ $only == caller ]]; then
   caller_heading offscreen
   QT_QPA_PLATFORM=offscreen caller_side_by_side
@@ -164,6 +206,7 @@ screens=$(mktemp)
 echo '{"screens": [{"name": "tv", "x": 0, "y": 0, "width": 3840, "height": 2160, "dpr": 1}]}' >"$screens"
 QT_QPA_PLATFORM="offscreen:configfile=$screens" "$bin/bench_window_dart" "$games" --full-screen
 rm -f "$screens"
+board_side
 
 start_up() {
   "$bin/bench_start" "$runs" terkolo "$bin/bench_start_terkolo" "window with one label" \
