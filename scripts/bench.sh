@@ -4,8 +4,10 @@
 # the engine alone, keys through the window, and start-up against an empty
 # window (offscreen, and under Xvfb when it is installed); and the window
 # with the caller off and on, side by side.
-#   bench.sh [caller|board]    caller: only the caller's comparison; board:
-#                              only the board for the room
+#   bench.sh [caller|board|wayland]    caller: only the caller's comparison;
+#                              board: only the board for the room; wayland:
+#                              only full screen at 3840x2160 and 200 %, under
+#                              Xvfb (with openbox) and sway, side by side
 # BUILD_DIR picks the build folder (default build-bench); RUNS the start-up
 # runs per program (default 40); GAMES the window games per mode (default 6);
 # ROUNDS the caller's runs each off and on (default 5); CALLGRIND=0 skips
@@ -16,8 +18,8 @@ as_sudo_caller "$0" "$@"
 cd "$(dirname "$0")/.."
 
 only=${1:-}
-if [[ -n $only && $only != caller && $only != board ]]; then
-  echo "bench.sh: unknown part $only (only 'caller' or 'board' may be named)" >&2
+if [[ -n $only && $only != caller && $only != board && $only != wayland ]]; then
+  echo "bench.sh: unknown part $only (only 'caller', 'board' or 'wayland' may be named)" >&2
   exit 2
 fi
 bash scripts/deps.sh valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
@@ -124,7 +126,7 @@ start_xvfb() {
   display=""
   local fifo n
   fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   read -r -t 20 n <"$fifo" && display=:$n
@@ -166,6 +168,47 @@ board_side() {
       "$bin/bench_window_dart" "$games" --board
   fi
 }
+
+# Full screen at 3840x2160 and 200 %: on X11 (Xvfb, openbox granting full
+# screen, Qt's scale 2 as the desktop's) and on Wayland (sway, headless, in
+# software, its output at scale 2), the two in turns, $rounds runs each.
+full_screen_side_by_side() (
+  export LC_ALL=C
+  start_xvfb 3840x2160
+  [[ -n $display ]] || { echo "bench.sh: Xvfb did not start" >&2; exit 1; }
+  DISPLAY=$display openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"; kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+  sleep 1
+  for round in $(seq "$rounds"); do
+    QT_QPA_PLATFORM=xcb DISPLAY=$display QT_SCALE_FACTOR=2 "$bin/bench_window_dart" "$games" \
+      --full-screen --samples "$dir/samples.x11.$round" >"$dir/out.x11.$round"
+    bash tests/wayland/compositor.sh sway 3840x2160 2 "$bin/bench_window_dart" "$games" \
+      --full-screen --samples "$dir/samples.sway.$round" >"$dir/out.sway.$round"
+  done
+  echo "Xvfb: $(grep -h '^Full screen' "$dir/out.x11.1")"
+  echo "sway: $(grep -h '^Full screen' "$dir/out.sway.1")"
+  echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo
+  echo "| key | samples | Xvfb, median | sway, median | Xvfb, p99 | sway, p99 |"
+  echo "|---|---|---|---|---|---|"
+  join -t$'\t' <(percentiles 2 "$dir"/samples.x11.*) <(percentiles 2 "$dir"/samples.sway.*) |
+    awk -F'\t' '{
+      row = sprintf("| %s | %d / %d | %d us | %d us | %d us | %d us |", $1, $2, $5, $3, $6, $4, $7)
+      if ($1 == "all keys") all = row; else print row
+    }
+    END { print all }'
+)
+
+if [[ $only == wayland ]]; then
+  bash scripts/deps.sh sway qt6-wayland openbox xvfb
+  echo
+  echo "## Full screen at 3840x2160 and 200 %, Xvfb and sway: key press to window repainted" \
+    "($rounds runs each in turns, $games games per mode a run)"
+  full_screen_side_by_side
+  exit 0
+fi
 
 if [[ $only == board ]]; then
   board_side
