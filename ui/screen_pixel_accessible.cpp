@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <utility>
 
 #include "screen_pixels.h"
 
@@ -19,7 +20,9 @@ QHash<QAccessibleInterface*, ScreenPixelAccessible*>& parts() {
   return *known;
 }
 
-bool creatingInner = false;
+// The widget whose interface of Qt's is being made: only that one question
+// is left to Qt's factories.
+QObject* creatingInner = nullptr;
 
 }  // namespace
 
@@ -29,10 +32,10 @@ void ScreenPixelAccessible::install() { QAccessible::installFactory(create); }
 // this one stands aside; both are cached for the widget, the wrapper last, so
 // the wrapper is what every later question gets.
 QAccessibleInterface* ScreenPixelAccessible::create(const QString&, QObject* object) {
-  if (creatingInner || !object || !object->isWidgetType()) return nullptr;
-  creatingInner = true;
+  if (!object || object == creatingInner || !object->isWidgetType()) return nullptr;
+  QObject* const outer = std::exchange(creatingInner, object);
   QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(object);
-  creatingInner = false;
+  creatingInner = outer;
   if (!inner || dynamic_cast<ScreenPixelAccessible*>(inner)) return inner;
   return new ScreenPixelAccessible(inner, static_cast<QWidget*>(object));
 }
