@@ -80,6 +80,8 @@ QImage swayOutput(const QString& output) {
 class TestWaylandBoard : public QObject {
   Q_OBJECT
 
+  static int outputs() { return qEnvironmentVariableIntValue("TERKOLO_OUTPUTS"); }
+
   std::unique_ptr<TMain> m;
 
   // Opens the board; the compositor's answer: the board's surface on the
@@ -142,7 +144,7 @@ class TestWaylandBoard : public QObject {
   void initTestCase() {
     QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
              qPrintable(QGuiApplication::platformName()));
-    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    QTRY_COMPARE(QGuiApplication::screens().size(), outputs());
   }
 
   void init() {
@@ -158,6 +160,7 @@ class TestWaylandBoard : public QObject {
   // Sway leaves the keyboard with the main window; mutter and KWin hand it
   // to the new board, whatever it asks (see keys_reach_the_main_window).
   void full_screen_on_the_other_output() {
+    if (outputs() < 2) QSKIP("one output");
     QCOMPARE(boardOnTheOtherOutput(), QString());
     QVERIFY(m->board().windowHandle()->screen() != m->windowHandle()->screen());
     const QString keyboard = keyboardWithMain();
@@ -181,6 +184,7 @@ class TestWaylandBoard : public QObject {
   // as the compositor delivers them, to the window that has its keyboard
   // (the board, under mutter and KWin), and under sway typed through it.
   void keys_reach_the_main_window() {
+    if (outputs() < 2) QSKIP("one output");
     addPlayer(*m, QStringLiteral("A"));
     addPlayer(*m, QStringLiteral("B"));
     click(m->Button3);
@@ -215,6 +219,36 @@ class TestWaylandBoard : public QObject {
     // Sway takes the keyboard from every client as wtype's keyboard goes;
     // its own tree says where the focus is.
     QVERIFY(swayNode(m->windowTitle()).value(QStringLiteral("focused")).toBool());
+  }
+
+  // One output: the board a window beside the main one (sway tiles it and
+  // gives it the keyboard: keys go on to the throw field); an output plugged
+  // in takes it full screen. Sway alone adds outputs at run time here.
+  void plugged_in() {
+    if (outputs() != 1 || !underSway()) QSKIP("needs sway with one output");
+    addPlayer(*m, QStringLiteral("A"));
+    addPlayer(*m, QStringLiteral("B"));
+    click(m->Button3);
+    Board& board = m->board();
+    board.open();
+    QTRY_VERIFY(board.windowHandle() && board.windowHandle()->isExposed());
+    settle();
+    QVERIFY(!board.isFullScreen());
+    QWindow* keyboard = QGuiApplication::focusWindow();
+    QVERIFY(keyboard);
+    QTest::keyClick(keyboard, Qt::Key_7);
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    QCOMPARE(board.state().turnSum, 7);
+
+    run(QStringLiteral("swaymsg"), {QStringLiteral("create_output")});
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    QScreen* plugged = QGuiApplication::screens().last();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        board.isFullScreen() && board.windowHandle()->screen() == plugged &&
+            board.windowHandle()->handle()->geometry().size() == plugged->geometry().size(),
+        10000);
+    QCOMPARE(m->windowHandle()->screen(), QGuiApplication::screens().first());
+    QCOMPARE(swayNode(board.windowTitle()).value(QStringLiteral("fullscreen_mode")).toInt(), 1);
   }
 };
 
