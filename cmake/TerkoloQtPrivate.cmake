@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Full screen draws the window through Qt's private high-DPI interface
+# Full screen draws the window through Qt's private interfaces
 # (ui/qt_private.cpp), which Qt may change in any release, so the program
 # is tied to the Qt it was built with. From Qt 6.9 on, private modules are
 # found only when asked for by name. What the program calls of it is tried
@@ -8,12 +8,14 @@
 if(Qt6_VERSION VERSION_GREATER_EQUAL 6.9)
   # The tie is known, and checked below.
   set(QT_NO_PRIVATE_MODULE_WARNING ON)
-  find_package(Qt6 ${Qt6_VERSION} EXACT COMPONENTS GuiPrivate)
+  find_package(Qt6 ${Qt6_VERSION} EXACT COMPONENTS GuiPrivate WidgetsPrivate)
 endif()
-if(NOT TARGET Qt6::GuiPrivate)
-  message(FATAL_ERROR "Qt ${Qt6_VERSION}: its private Gui module (Qt6::GuiPrivate) is missing; "
-                      "install its development files (on Debian: qt6-base-private-dev)")
-endif()
+foreach(module Gui Widgets)
+  if(NOT TARGET Qt6::${module}Private)
+    message(FATAL_ERROR "Qt ${Qt6_VERSION}: its private ${module} module (Qt6::${module}Private) is "
+                        "missing; install its development files (on Debian: qt6-base-private-dev)")
+  endif()
+endforeach()
 
 include(CheckCXXSourceCompiles)
 # ui/qt_private.cpp holds every private call the program makes; it is
@@ -26,7 +28,7 @@ file(SHA1 ${terkolo_private_source} terkolo_private_hash)
 string(SUBSTRING ${terkolo_private_hash} 0 12 terkolo_private_hash)
 string(REPLACE "." "_" qt_version_id "${Qt6_VERSION}")
 set(terkolo_private_result TERKOLO_QT_${qt_version_id}_PRIVATE_${terkolo_private_hash})
-set(CMAKE_REQUIRED_LIBRARIES Qt6::GuiPrivate)
+set(CMAKE_REQUIRED_LIBRARIES Qt6::GuiPrivate Qt6::WidgetsPrivate)
 set(CMAKE_REQUIRED_QUIET ON)
 check_cxx_source_compiles("
 #include \"${terkolo_private_source}\"
@@ -41,6 +43,11 @@ int main() {
     reinterpret_cast<const void*>(&platformScreenSize),
     reinterpret_cast<const void*>(&platformScreenRatio),
     reinterpret_cast<const void*>(&platformWindowSize),
+    reinterpret_cast<const void*>(&platformWindowRatio),
+    reinterpret_cast<const void*>(&platformScreenOrigin),
+    reinterpret_cast<const void*>(&windowRepaintPending),
+    reinterpret_cast<const void*>(&repaintPending),
+    reinterpret_cast<const void*>(&repaintFromWindow),
   };
   int taken = 0;
   for (const void* call : calls) taken += call != nullptr;
@@ -52,7 +59,8 @@ unset(CMAKE_REQUIRED_QUIET)
 if(NOT ${terkolo_private_result})
   message(FATAL_ERROR "Qt ${Qt6_VERSION}: Qt's private interface that full screen uses "
                       "(ui/qt_private.cpp: QHighDpiScaling, QFontCache, QGuiApplicationPrivate, "
-                      "the platform screen's and window's geometry and ratio) is missing or has "
+                      "the platform screen's and window's geometry and ratio, the widgets' "
+                      "repaint manager) is missing or has "
                       "changed in this Qt; ui/qt_private.cpp must be brought to it. The details "
                       "are in CMakeFiles/CMakeConfigureLog.yaml (CMakeError.log before CMake 3.26).")
 endif()

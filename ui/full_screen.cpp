@@ -122,9 +122,12 @@ void FullScreen::fit(QSize device) { fitOn(window_->screen(), device); }
 void FullScreen::fitOn(QScreen* screen, QSize device) {
   unfit();
   const qreal global = globalFactor();
-  qreal scale = factor(device, layout_);
-  if (wholeFactorsOnly(screen) && scale >= 1) scale = std::floor(scale);
-  offset_ = offset(device, layout_, scale);
+  const qreal scale = factor(device, layout_);
+  paintWholePlatformPixels(screen);
+  // Centred on whole screen pixels, which at a fractional output scale are
+  // finer than the platform's.
+  const qreal platform = platformPixelRatio(window_);
+  offset_ = offset(device * platform, layout_, scale * platform);
   screen_ = screen;
   qtprivate::setScreenFactor(screen, scale / global);
   densityChanged(window_);

@@ -4,11 +4,14 @@
 #include <QtGui/private/qfont_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtWidgets/private/qwidget_p.h>
+#include <QtWidgets/private/qwidgetrepaintmanager_p.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <QScreen>
 #include <QVariant>
+#include <QWidget>
 #include <QWindow>
 
 namespace terkolo::qtprivate {
@@ -38,8 +41,42 @@ QSize platformScreenSize(const QScreen* screen) { return screen->handle()->geome
 
 qreal platformScreenRatio(const QScreen* screen) { return screen->handle()->devicePixelRatio(); }
 
+QPoint platformScreenOrigin(const QScreen* screen) {
+  return screen->handle()->geometry().topLeft();
+}
+
 QSize platformWindowSize(const QWindow* window) {
   return window->handle() ? window->handle()->geometry().size() : QSize();
+}
+
+qreal platformWindowRatio(const QWindow* window) {
+  return window && window->handle() ? window->handle()->devicePixelRatio() : 1;
+}
+
+namespace {
+QWidgetRepaintManager* repaintManager(const QWidget* window) {
+  return QWidgetPrivate::get(window)->maybeRepaintManager();
+}
+}  // namespace
+
+QRegion windowRepaintPending(const QWidget* window) {
+  QWidgetRepaintManager* manager = repaintManager(window);
+  return manager ? manager->dirtyRegion() : QRegion();
+}
+
+QRegion repaintPending(const QWidget* window) {
+  QWidgetRepaintManager* manager = repaintManager(window);
+  if (!manager) return {};
+  QRegion dirty = manager->dirtyRegion();
+  for (QWidget* widget : manager->dirtyWidgetList())
+    dirty += QWidgetPrivate::get(widget)->dirty.translated(widget->mapTo(window, QPoint()));
+  return dirty;
+}
+
+void repaintFromWindow(QWidget* window, const QRegion& region) {
+  if (QWidgetRepaintManager* manager = repaintManager(window))
+    manager->markDirty(region, window, QWidgetRepaintManager::UpdateLater,
+                       QWidgetRepaintManager::BufferInvalid);
 }
 
 }  // namespace terkolo::qtprivate

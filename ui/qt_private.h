@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QtGlobal>
 
 class QScreen;
+class QWidget;
 class QWindow;
 
 // Every call the program makes into Qt's private interfaces, and nothing
@@ -25,8 +28,19 @@ void clearDensityCaches();
 bool hasPlatformScreen(const QScreen* screen);
 // The screen and its ratio as the platform has them, in its own pixels.
 QSize platformScreenSize(const QScreen* screen);
+QPoint platformScreenOrigin(const QScreen* screen);
 qreal platformScreenRatio(const QScreen* screen);
 // The native window's size as the window system last gave it; empty before.
 QSize platformWindowSize(const QWindow* window);
+// Screen pixels per platform pixel in the window; 1 before it has one.
+qreal platformWindowRatio(const QWindow* window);
+
+// What a window's repaint manager will paint next, in the window's pixels:
+// the window's own region alone, and with every dirty widget's in it.
+QRegion windowRepaintPending(const QWidget* window);
+QRegion repaintPending(const QWidget* window);
+// Marks region to be painted from the window down, the buffer's pixels there
+// counting for nothing.
+void repaintFromWindow(QWidget* window, const QRegion& region);
 
 }  // namespace terkolo::qtprivate

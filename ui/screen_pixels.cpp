@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_pixels.h"
 
-#include <qpa/qplatformscreen.h>
-#include <qpa/qplatformwindow.h>
-
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+
+#include "qt_private.h"
 
 namespace terkolo {
 
@@ -32,13 +31,15 @@ std::optional<ScreenPixels> ScreenPixels::of(const QWidget* widget) {
   const QWidget* window = widget ? widget->window() : nullptr;
   const QWindow* handle = window ? window->windowHandle() : nullptr;
   const QScreen* screen = handle ? handle->screen() : nullptr;
-  if (!handle || !handle->handle() || !screen || !screen->handle() || !screenIsFull(screen))
+  if (!handle || !handle->handle() || !qtprivate::hasPlatformScreen(screen) ||
+      !screenIsFull(screen))
     return {};
   // Qt's device pixel ratio is its own factor times the window system's
   // (Wayland's buffer scale), whose pixels are the desktop's coordinates.
-  const qreal factor = handle->devicePixelRatio() / handle->handle()->devicePixelRatio();
+  const qreal factor = handle->devicePixelRatio() / qtprivate::platformWindowRatio(handle);
   if (qFuzzyCompare(factor, 1)) return {};
-  return ScreenPixels{factor, screen->geometry().topLeft(), screen->handle()->geometry().topLeft()};
+  return ScreenPixels{factor, screen->geometry().topLeft(),
+                      qtprivate::platformScreenOrigin(screen)};
 }
 
 // By its corners, so that neighbours stay edge to edge.

@@ -3,14 +3,12 @@
 // repaint manager of widgets (the same from Qt 6.4 to 6.11).
 #include "whole_platform_pixels.h"
 
-#include <QtWidgets/private/qwidget_p.h>
-#include <QtWidgets/private/qwidgetrepaintmanager_p.h>
-#include <qpa/qplatformwindow.h>
-
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+
+#include "qt_private.h"
 
 namespace terkolo {
 
@@ -65,20 +63,14 @@ bool WholePlatformPixels::eventFilter(QObject* watched, QEvent* event) {
 void WholePlatformPixels::enlargeDirtyRegion(QWidget* window) {
   const QWindow* handle = window->windowHandle();
   if (!handle || !handle->handle() || !window->isVisible() || !window->updatesEnabled()) return;
-  const qreal platformRatio = handle->handle()->devicePixelRatio();
+  const qreal platformRatio = qtprivate::platformWindowRatio(handle);
   const int grid = step(handle->devicePixelRatio() / platformRatio);
   // At the platform's own ratio of 1 its pixels are the screen's, rounded
   // alike when cleared and when painted.
   if (grid == 1 || qFuzzyCompare(platformRatio, 1.0)) return;
-  QWidgetRepaintManager* manager = QWidgetPrivate::get(window)->maybeRepaintManager();
-  if (!manager) return;
-  QRegion dirty = manager->dirtyRegion();
-  for (QWidget* widget : manager->dirtyWidgetList())
-    dirty += QWidgetPrivate::get(widget)->dirty.translated(widget->mapTo(window, QPoint()));
-  const QRegion whole = onGrid(dirty, grid) & window->rect();
-  if (whole.isEmpty() || whole == manager->dirtyRegion()) return;
-  manager->markDirty(whole, window, QWidgetRepaintManager::UpdateLater,
-                     QWidgetRepaintManager::BufferInvalid);
+  const QRegion whole = onGrid(qtprivate::repaintPending(window), grid) & window->rect();
+  if (whole.isEmpty() || whole == qtprivate::windowRepaintPending(window)) return;
+  qtprivate::repaintFromWindow(window, whole);
 }
 
 }  // namespace terkolo

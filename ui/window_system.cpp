@@ -2,14 +2,12 @@
 // Platform-specific: what differs between window systems, asked by name.
 #include "window_system.h"
 
-#include <qpa/qplatformscreen.h>
-#include <qpa/qplatformwindow.h>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include "qt_private.h"
 #include "whole_platform_pixels.h"
 
 namespace terkolo {
@@ -32,16 +30,14 @@ bool fullScreenSizeIsGranted() { return wayland(); }
 // screen's pixels unpainted (seen under sway, mutter and KWin). Instead of
 // a whole factor, what each window paints is grown to whole platform pixels
 // from the first full screen over a scaled output on; any factor will do.
-bool wholeFactorsOnly(const QScreen* screen) {
-  if (wayland() && screen && screen->handle() &&
-      !qFuzzyCompare(screen->handle()->devicePixelRatio(), 1.0))
+void paintWholePlatformPixels(const QScreen* screen) {
+  if (wayland() && qtprivate::hasPlatformScreen(screen) &&
+      !qFuzzyCompare(qtprivate::platformScreenRatio(screen), 1.0))
     WholePlatformPixels::watchApplication();
-  return false;
 }
 
 qreal platformPixelRatio(const QWidget* window) {
-  const QWindow* handle = window ? window->windowHandle() : nullptr;
-  return handle && handle->handle() ? handle->handle()->devicePixelRatio() : 1;
+  return qtprivate::platformWindowRatio(window ? window->windowHandle() : nullptr);
 }
 
 }  // namespace terkolo

@@ -13,12 +13,11 @@ namespace terkolo {
 // size may differ from the screen Qt reports.
 bool fullScreenSizeIsGranted();
 
-// Whether the full screen's factor must be whole on that screen: a window
-// drawn at a fractional factor on top of the screen's own scale would be
-// left with unpainted seams where its parts meet. Never: where that would
-// happen (Wayland), the windows' painting is made to cover whole platform
-// pixels from the first call on.
-bool wholeFactorsOnly(const QScreen* screen);
+// Before a window is drawn at a factor of its own on top of the screen's
+// scale: where that would leave unpainted seams where its parts meet
+// (Wayland over a scaled output), every window's painting is made to cover
+// whole platform pixels from then on.
+void paintWholePlatformPixels(const QScreen* screen);
 
 // How many of the screen's own pixels one of the platform's pixels covers in
 // that window: the output's scale on Wayland (a fraction where Qt draws at
