@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -18,6 +19,16 @@ namespace {
 
 // The window's first size on one screen: 16:9, this share of the screen's width.
 constexpr double kWindowShare = 0.6;
+// Above this size in device pixels Qt's raster engine draws glyphs from
+// their outlines instead of its glyph cache.
+constexpr int kOutlineGlyphs = 64;
+
+// Room for a text's ink beyond its advances and its room: glyphs reach a
+// little past them at their sides.
+QMargins inkMargins(const BoardLayout::Text& text) {
+  const int m = text.pixelSize / 4 + 1;
+  return {m, m, m, m};
+}
 
 qint64 devicePixels(const QScreen* screen) {
   const QSize size = screen->geometry().size() * screen->devicePixelRatio();
@@ -94,7 +105,8 @@ QRegion Board::changedRegion(const BoardLayout& before, const BoardLayout& now) 
       changed += before.boxes()[i].rect | now.boxes()[i].rect;
   for (std::size_t i = 0; i < now.texts().size(); ++i)
     if (!sameText(before.texts()[i], now.texts()[i]))
-      changed += before.texts()[i].rect | now.texts()[i].rect;
+      changed += before.texts()[i].rect.marginsAdded(inkMargins(before.texts()[i])) |
+                 now.texts()[i].rect.marginsAdded(inkMargins(now.texts()[i]));
   return changed;
 }
 
@@ -113,16 +125,66 @@ void Board::tellScreenReaders(const std::vector<BoardLayout::Text>& before) {
   }
 }
 
-void Board::paintEvent(QPaintEvent*) {
+void Board::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), BoardLayout::kBackground);
   const BoardLayout& layout = boardLayout();
   for (const BoardLayout::Box& box : layout.boxes()) painter.fillRect(box.rect, box.fill);
+  const qreal ratio = devicePixelRatioF();
   for (const BoardLayout::Text& text : layout.texts()) {
+    if (!event->region().intersects(text.rect)) continue;
+    if (const Picture* picture = pictureOf(text, ratio)) {
+      painter.drawImage(picture->at, picture->image);
+      continue;
+    }
     painter.setFont(text.font());
     painter.setPen(text.color);
     painter.drawText(text.rect, static_cast<int>(text.alignment), text.text);
   }
+}
+
+// Qt's raster engine draws large glyphs from their outlines, anew at every
+// paint, which on a 4K board took most of a turn's end: such a text is drawn
+// once into a picture of the rectangle it covers, which later paints copy,
+// from its second paint on: a picture costs more than one paint. Not the
+// turn's darts and sum, new at every dart. Null: drawn as it is.
+const Board::Picture* Board::pictureOf(const BoardLayout::Text& text, qreal ratio) {
+  if (text.pixelSize * ratio <= kOutlineGlyphs || text.role == BoardLayout::Role::Darts ||
+      text.role == BoardLayout::Role::Sum)
+    return nullptr;
+  const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                          .arg(text.pixelSize)
+                          .arg(text.color.rgba())
+                          .arg(text.rect.width())
+                          .arg(text.rect.height())
+                          .arg(static_cast<int>(text.alignment))
+                          .arg(ratio)
+                          .arg(text.text);
+  if (Picture* known = pictures_.object(key)) {
+    known->at += text.rect.topLeft() - known->room;
+    known->room = text.rect.topLeft();
+    return known;
+  }
+  if (drawnOnce_.size() > 1024) drawnOnce_.clear();
+  if (!drawnOnce_.contains(key)) {
+    drawnOnce_.insert(key);
+    return nullptr;
+  }
+  const QFont font = text.font();
+  const int flags = static_cast<int>(text.alignment);
+  // Where the text is drawn, and its ink beyond the advances (an A's feet).
+  const QRect drawn =
+      QFontMetrics(font).boundingRect(text.rect, flags, text.text).marginsAdded(inkMargins(text));
+  QImage image((QSizeF(drawn.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(text.color);
+  painter.drawText(text.rect.translated(-drawn.topLeft()), flags, text.text);
+  pictures_.insert(key, new Picture{image, drawn.topLeft(), text.rect.topLeft()},
+                   image.sizeInBytes());
+  return pictures_.object(key);
 }
 
 void Board::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QAccessible>
+#include <QCache>
+#include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <vector>
 
@@ -63,6 +66,13 @@ class Board : public QWidget {
   void stateChanged();
   QRegion changedRegion(const BoardLayout& before, const BoardLayout& now) const;
   void toMain(QKeyEvent* event);
+  // A large text as drawn: the picture and where it goes.
+  struct Picture {
+    QImage image;
+    QPoint at;
+    QPoint room;  // the text's room's corner when it was drawn
+  };
+  const Picture* pictureOf(const BoardLayout::Text& text, qreal ratio);
   void showFullScreenOn(QScreen* screen);
   void showAsWindow();
   void screenAdded(QScreen* screen);
@@ -76,6 +86,10 @@ class Board : public QWidget {
   mutable bool layoutValid_ = false;
   QRect normal_;  // as an ordinary window, once it has been one
   std::vector<QAccessible::Id> accessibleTexts_;
+  // Large texts, by what they show; bytes, the least used dropped first
+  // (a six-player 4K board's need about 20 MB).
+  QCache<QString, Picture> pictures_{64 << 20};
+  QSet<QString> drawnOnce_;  // large texts painted once, without a picture
 };
 
 }  // namespace terkolo
