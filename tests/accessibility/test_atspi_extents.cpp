@@ -226,13 +226,6 @@ class TestAtspiExtents : public QObject {
     QCOMPARE(client.extents(window), seen->window);
   }
 
-  static void stop(std::unique_ptr<QProcess>& p) {
-    if (!p) return;
-    p->terminate();
-    if (!p->waitForFinished(5000)) p->kill();
-    p.reset();
-  }
-
  private slots:
   void initTestCase() {
     xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -246,11 +239,11 @@ class TestAtspiExtents : public QObject {
   }
 
   void cleanup() {
-    stop(program_);
-    stop(bus_);
-    stop(manager_);
-    stop(session_);
-    stop(server_);
+    x_client::stop(program_);
+    x_client::stop(bus_);
+    x_client::stop(manager_);
+    x_client::stop(session_);
+    x_client::stop(server_);
   }
 
   void extents_data() {
@@ -272,7 +265,7 @@ class TestAtspiExtents : public QObject {
     see({}, QSize(736, 344), &normal);
     const QPoint corner = normal.window.topLeft();
     if (QTest::currentTestFailed()) return;
-    stop(program_);
+    x_client::stop(program_);
 
     Seen full;
     see({"--full-screen"}, screen, &full);

@@ -139,13 +139,6 @@ class TestBoardX11 : public QObject {
             screen);
   }
 
-  static void stop(std::unique_ptr<QProcess>& p) {
-    if (!p) return;
-    p->terminate();
-    if (!p->waitForFinished(5000)) p->kill();
-    p.reset();
-  }
-
  private slots:
   void initTestCase() {
     xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

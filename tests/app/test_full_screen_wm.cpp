@@ -151,13 +151,6 @@ class TestFullScreenWm : public QObject {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
   }
 
-  static void stop(std::unique_ptr<QProcess>& p) {
-    if (!p) return;
-    p->terminate();
-    if (!p->waitForFinished(5000)) p->kill();
-    p.reset();
-  }
-
  private slots:
   void initTestCase() {
     xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

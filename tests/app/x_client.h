@@ -19,6 +19,14 @@
 
 namespace x_client {
 
+// Stops a process a test started: asked first, killed if it will not go.
+inline void stop(std::unique_ptr<QProcess>& p) {
+  if (!p) return;
+  p->terminate();
+  if (!p->waitForFinished(5000)) p->kill();
+  p.reset();
+}
+
 // One X connection; closed when it goes out of scope.
 struct XConnection {
   explicit XConnection(const QByteArray& display) : c(xcb_connect(display.constData(), nullptr)) {}

@@ -154,6 +154,23 @@ class TestFullScreen : public QObject {
 
   QSize deviceScreen() const { return m->screen()->size() * m->screen()->devicePixelRatio(); }
 
+  // A second screen of that size right of the first; where it lies.
+  static QRect secondScreen(QRect first, QSize size) {
+    const QRect second(QPoint(first.right() + 1, 0), size);
+    setScreens({screen("first", first), screen("second", second)});
+    return QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }) ? second
+                                                                                  : QRect();
+  }
+
+  // The window taken to the screen at second and shown full screen there.
+  void fullScreenOn(QRect second) {
+    m->move(second.topLeft() + QPoint(40, 40));
+    QTRY_COMPARE(m->screen()->geometry().topLeft(), second.topLeft());
+    QTest::keyClick(m->Hod, Qt::Key_F11);
+    QVERIFY(m->isFullScreen());
+    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+  }
+
  private slots:
   void initTestCase() { terkolo::useOwnLook(); }
   void init() { QVERIFY(openWindow(m)); }
@@ -417,19 +434,14 @@ class TestFullScreen : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       QSKIP("screens are added and removed on the offscreen platform");
     const QRect first = m->screen()->geometry();
-    const QRect second(first.right() + 1, 0, 1280, 720);
-    setScreens({screen("first", first), screen("second", second)});
-    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    const QRect second = secondScreen(first, QSize(1280, 720));
+    QVERIFY(!second.isNull());
     for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
     click(m->Button3);
     QCOMPARE(play(*m, QStringLiteral("7")), QString());
 
-    m->move(second.topLeft() + QPoint(40, 40));
-    QTRY_COMPARE(m->screen()->geometry().topLeft(), second.topLeft());
-    QTest::keyClick(m->Hod, Qt::Key_F11);
-    QVERIFY(m->isFullScreen());
+    fullScreenOn(second);
     QCOMPARE(m->devicePixelRatioF(), 1.625);
-    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
     QCOMPARE(QGuiApplication::screens().first()->devicePixelRatio(), 1.0);
 
     setScreens({screen("first", first)});
@@ -451,13 +463,9 @@ class TestFullScreen : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       QSKIP("screens are added and removed on the offscreen platform");
     const QRect first = m->screen()->geometry();
-    const QRect second(first.right() + 1, 0, 1280, 720);
-    setScreens({screen("first", first), screen("second", second)});
-    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
-    m->move(second.topLeft() + QPoint(40, 40));
-    QTRY_COMPARE(m->screen()->geometry().topLeft(), second.topLeft());
-    QTest::keyClick(m->Hod, Qt::Key_F11);
-    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    const QRect second = secondScreen(first, QSize(1280, 720));
+    QVERIFY(!second.isNull());
+    fullScreenOn(second);
 
     // The screens left, looked at whenever anything happens until the
     // window is back.
@@ -506,9 +514,8 @@ class TestFullScreen : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       QSKIP("screens are changed on the offscreen platform");
     const QRect first = m->screen()->geometry();
-    const QRect second(first.right() + 1, 0, 1366, 768);
-    setScreens({screen("first", first), screen("second", second)});
-    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    const QRect second = secondScreen(first, QSize(1366, 768));
+    QVERIFY(!second.isNull());
     for (const char* name : {"A", "B"}) addPlayer(*m, QLatin1String(name));
     click(m->Button3);
     QTest::keyClick(m->Hod, Qt::Key_F11);

@@ -28,46 +28,14 @@
 #include "full_screen.h"
 #include "own_look.h"
 #include "scenes.h"
+#include "wayland_session.h"
 #include "window_driver.h"
 
 using namespace driver;
+using namespace wayland_session;
 using terkolo::FullScreen;
 
 namespace {
-
-QString compositor() { return qEnvironmentVariable("TERKOLO_COMPOSITOR"); }
-bool underSway() { return compositor() == QLatin1String("sway"); }
-
-// Returns once the compositor has dealt with every request made so far and
-// Qt with what it answered: a round trip on a queue of our own, then Qt's
-// events, three times over for the answers to the answers.
-void settle() {
-  auto* display = static_cast<wl_display*>(
-      QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
-  wl_event_queue* queue = wl_display_create_queue(display);
-  for (int i = 0; i < 3; ++i) {
-    wl_display_roundtrip_queue(display, queue);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-  }
-  wl_event_queue_destroy(queue);
-}
-
-// Sway's view of its windows, by title: the nodes of its tree.
-QList<QJsonObject> swayNodes(const QString& title) {
-  QProcess tree;
-  tree.start(QStringLiteral("swaymsg"), {QStringLiteral("-rt"), QStringLiteral("get_tree")});
-  if (!tree.waitForFinished(10000)) return {};
-  QList<QJsonObject> found;
-  const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
-    if (node.value(QStringLiteral("name")).toString() == title) found << node;
-    for (const char* key : {"nodes", "floating_nodes"})
-      for (const QJsonValue& child : node.value(QLatin1String(key)).toArray())
-        walk(child.toObject());
-  };
-  walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
-  return found;
-}
 
 QSize rectSize(const QJsonObject& node, const char* key) {
   const QJsonObject rect = node.value(QLatin1String(key)).toObject();

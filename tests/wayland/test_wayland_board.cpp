@@ -23,48 +23,19 @@
 #include <functional>
 
 #include "board.h"
+#include "wayland_session.h"
 #include "window_driver.h"
 
 using namespace driver;
+using namespace wayland_session;
 using terkolo::Board;
 
 namespace {
 
-QString compositor() { return qEnvironmentVariable("TERKOLO_COMPOSITOR"); }
-bool underSway() { return compositor() == QLatin1String("sway"); }
-
-// Returns once the compositor has dealt with every request made so far and
-// Qt with what it answered.
-void settle() {
-  auto* display = static_cast<wl_display*>(
-      QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
-  wl_event_queue* queue = wl_display_create_queue(display);
-  for (int i = 0; i < 3; ++i) {
-    wl_display_roundtrip_queue(display, queue);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-  }
-  wl_event_queue_destroy(queue);
-}
-
-QByteArray run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(20000);
-  return p.readAllStandardOutput();
-}
-
 // Sway's view of a window, by title: its node in the tree.
 QJsonObject swayNode(const QString& title) {
-  QJsonObject found;
-  const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
-    if (node.value(QStringLiteral("name")).toString() == title) found = node;
-    for (const char* key : {"nodes", "floating_nodes"})
-      for (const QJsonValue& child : node.value(QLatin1String(key)).toArray())
-        walk(child.toObject());
-  };
-  walk(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {"-rt", "get_tree"})).object());
-  return found;
+  const QList<QJsonObject> nodes = swayNodes(title);
+  return nodes.isEmpty() ? QJsonObject() : nodes.last();
 }
 
 // What sway shows on one output, in its pixels.
