@@ -489,25 +489,6 @@ class TestFullScreen : public QObject {
     QCOMPARE(QGuiApplication::screens().first()->devicePixelRatio(), 1.0);
   }
 
-  // The desktop's scale changed while full screen is the window's on
-  // leaving, at once: the screen measured at it, the window drawn at it.
-  void desktop_scale_changed_while_full_screen() {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-      QSKIP("the screen's density is changed on the offscreen platform");
-    const QRect first = m->screen()->geometry();
-    setScreens({screen("first", first)});
-    QTest::keyClick(m->Edit3, Qt::Key_F11);
-    QTRY_COMPARE(m->geometry(), m->screen()->geometry());
-    setScreens({screen("first", first, 192)});
-    QTest::qWait(50);
-    QTest::keyClick(m->Edit3, Qt::Key_Escape);
-    QTRY_COMPARE(m->size(), kLayout);
-    QCOMPARE(m->devicePixelRatioF(), 2.0);
-    QCOMPARE(m->screen()->geometry().size(), first.size() / 2);
-    setScreens({screen("first", first)});
-    QTRY_COMPARE(m->devicePixelRatioF(), 1.0);
-  }
-
   // Full screen fits the screen the window is on, as that screen is now:
   // another resolution, or another screen.
   void screen_changes_while_full_screen() {
@@ -548,20 +529,37 @@ class TestFullScreen : public QObject {
     QCOMPARE(m->SeznamHodu->text(), QStringLiteral("7, "));
   }
 
-  // After full screen the screen's factor is Qt's own again: a later change
-  // of the desktop's scale reaches the window, as it did before.
-  void desktop_scale_reaches_the_window_after_full_screen() {
+  void desktop_scale_reaches_the_window_data() {
+    QTest::addColumn<bool>("whileFull");
+    QTest::newRow("changed after full screen") << false;
+    QTest::newRow("changed while full screen") << true;
+  }
+
+  // After full screen the screen's factor is Qt's own again: a change of the
+  // desktop's scale reaches the window, as it did before; one made while full
+  // screen reaches it on leaving, at once: the screen measured at it too.
+  void desktop_scale_reaches_the_window() {
+    QFETCH(bool, whileFull);
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       QSKIP("the screen's density is changed on the offscreen platform");
     const QRect first = m->screen()->geometry();
     setScreens({screen("first", first)});
     QTest::keyClick(m->Edit3, Qt::Key_F11);
     QTRY_COMPARE(m->geometry(), m->screen()->geometry());
+    if (whileFull) {
+      setScreens({screen("first", first, 192)});
+      QTest::qWait(50);
+    }
     QTest::keyClick(m->Edit3, Qt::Key_Escape);
     QTRY_COMPARE(m->size(), kLayout);
-    QCOMPARE(m->devicePixelRatioF(), 1.0);
-    setScreens({screen("first", first, 192)});
-    QTRY_COMPARE(m->devicePixelRatioF(), 2.0);
+    if (whileFull) {
+      QCOMPARE(m->devicePixelRatioF(), 2.0);
+      QCOMPARE(m->screen()->geometry().size(), first.size() / 2);
+    } else {
+      QCOMPARE(m->devicePixelRatioF(), 1.0);
+      setScreens({screen("first", first, 192)});
+      QTRY_COMPARE(m->devicePixelRatioF(), 2.0);
+    }
     setScreens({screen("first", first)});
     QTRY_COMPARE(m->devicePixelRatioF(), 1.0);
   }
