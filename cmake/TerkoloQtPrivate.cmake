@@ -18,20 +18,35 @@ foreach(module Gui Widgets)
 endforeach()
 
 include(CheckCXXSourceCompiles)
-# ui/qt_private.cpp holds every private call the program makes; it is
-# compiled whole here and linked, each of its functions taken, so that a Qt
-# that changed any of them stops the configure. One result a Qt version and
-# a version of that file, so a build folder moved to another Qt, or the file
-# changed, asks again.
-set(terkolo_private_source ${CMAKE_CURRENT_SOURCE_DIR}/ui/qt_private.cpp)
-file(SHA1 ${terkolo_private_source} terkolo_private_hash)
+# ui/qt_private.cpp holds every private call the program makes, but the one
+# Qt's Windows build does not export, which has a file of its own a platform.
+# Both are compiled whole here and linked, each of their functions taken, so
+# that a Qt that changed any of them stops the configure. One result a Qt
+# version and a version of the files, so a build folder moved to another Qt,
+# or a file changed, asks again.
+if(WIN32)
+  set(terkolo_platform_source qt_private_windows.cpp)
+else()
+  set(terkolo_platform_source qt_private_linux.cpp)
+endif()
+set(TERKOLO_QT_PRIVATE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/qt_private.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/${terkolo_platform_source})
+set(terkolo_private_hash "")
+foreach(source ${TERKOLO_QT_PRIVATE_SOURCES})
+  file(SHA1 ${source} hash)
+  string(APPEND terkolo_private_hash ${hash})
+endforeach()
+string(SHA1 terkolo_private_hash "${terkolo_private_hash}")
 string(SUBSTRING ${terkolo_private_hash} 0 12 terkolo_private_hash)
+list(TRANSFORM TERKOLO_QT_PRIVATE_SOURCES PREPEND "#include \"" OUTPUT_VARIABLE terkolo_includes)
+list(TRANSFORM terkolo_includes APPEND "\"")
+list(JOIN terkolo_includes "\n" terkolo_includes)
 string(REPLACE "." "_" qt_version_id "${Qt6_VERSION}")
 set(terkolo_private_result TERKOLO_QT_${qt_version_id}_PRIVATE_${terkolo_private_hash})
 set(CMAKE_REQUIRED_LIBRARIES Qt6::GuiPrivate Qt6::WidgetsPrivate)
 set(CMAKE_REQUIRED_QUIET ON)
 check_cxx_source_compiles("
-#include \"${terkolo_private_source}\"
+${terkolo_includes}
 int main() {
   using namespace terkolo::qtprivate;
   const void* calls[] = {
@@ -58,10 +73,10 @@ unset(CMAKE_REQUIRED_LIBRARIES)
 unset(CMAKE_REQUIRED_QUIET)
 if(NOT ${terkolo_private_result})
   message(FATAL_ERROR "Qt ${Qt6_VERSION}: Qt's private interface that full screen uses "
-                      "(ui/qt_private.cpp: QHighDpiScaling, QFontCache, QGuiApplicationPrivate, "
+                      "(ui/qt_private*.cpp: QHighDpiScaling, QFontCache, QGuiApplicationPrivate, "
                       "the platform screen's and window's geometry and ratio, the widgets' "
                       "repaint manager) is missing or has "
-                      "changed in this Qt; ui/qt_private.cpp must be brought to it. The details "
+                      "changed in this Qt; ui/qt_private*.cpp must be brought to it. The details "
                       "are in CMakeFiles/CMakeConfigureLog.yaml (CMakeError.log before CMake 3.26).")
 endif()
 message(STATUS "Qt ${Qt6_VERSION}: the private interface of full screen is there")

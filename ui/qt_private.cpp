@@ -73,10 +73,4 @@ QRegion repaintPending(const QWidget* window) {
   return dirty;
 }
 
-void repaintFromWindow(QWidget* window, const QRegion& region) {
-  if (QWidgetRepaintManager* manager = repaintManager(window))
-    manager->markDirty(region, window, QWidgetRepaintManager::UpdateLater,
-                       QWidgetRepaintManager::BufferInvalid);
-}
-
 }  // namespace terkolo::qtprivate

@@ -11,7 +11,8 @@ class QWidget;
 class QWindow;
 
 // Every call the program makes into Qt's private interfaces, and nothing
-// else. Qt may change them in any release; the configure step compiles and
+// else: in qt_private.cpp, and in qt_private_linux.cpp the one Qt's Windows
+// build does not export. Qt may change them in any release; the configure step compiles and
 // links this file whole against the Qt found, so a Qt that changed any of
 // them stops there with its version named.
 namespace terkolo::qtprivate {
@@ -40,7 +41,7 @@ qreal platformWindowRatio(const QWindow* window);
 QRegion windowRepaintPending(const QWidget* window);
 QRegion repaintPending(const QWidget* window);
 // Marks region to be painted from the window down, the buffer's pixels there
-// counting for nothing.
+// counting for nothing (qt_private_linux.cpp; qt_private_windows.cpp).
 void repaintFromWindow(QWidget* window, const QRegion& region);
 
 }  // namespace terkolo::qtprivate
