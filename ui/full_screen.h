@@ -37,7 +37,6 @@ class FullScreen : public QObject, private FullScreenMode::Actions {
   static QPoint offset(QSize screen, QSize layout, qreal factor);
 
   bool active() const { return mode_.active(); }
-  FullScreenMode::Phase phase() const { return mode_.phase(); }
   // Shows the window full screen, or the window not yet shown straight there;
   // where there is no screen to fill, shows it as it is.
   void enter();

@@ -20,7 +20,6 @@ class PointerRest : public QObject {
   void stop();
   // How long the pointer may rest before it hides.
   void setRest(int milliseconds) { rest_.setInterval(milliseconds); }
-  bool hidden() const { return hidden_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
